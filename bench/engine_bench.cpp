@@ -1,0 +1,125 @@
+// The engine writing keyword combinations, beside a raw write of the same
+// number of bytes from a prepared buffer: the limit of this machine's disk.
+
+#include "bench_cases.h"
+#include "combination_run.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quorlen::bench {
+namespace {
+
+// What a host typically does per line: count down to an occasional check,
+// look at a flag, remember the latest text.
+struct CheapHooks {
+    int countdown = 4096;
+    std::size_t pumps = 0;
+    bool running = true;
+    std::string_view lastText;
+
+    void pump()
+    {
+        if (--countdown == 0) {
+            countdown = 4096;
+            ++pumps;
+        }
+    }
+    bool goOn() const { return running; }
+    void progress(std::string_view text) { lastText = text; }
+};
+
+struct Prepared {
+    std::array<ListSlot, kSlotCount> slots;
+    RunRequest request;
+};
+
+Prepared prepare(const BenchCase& c, const std::string& path)
+{
+    Prepared p;
+    for (int k = 0; k < c.slots; ++k)
+        p.slots[static_cast<std::size_t>(k)] = ListSlot(keywords(c.linesPerSlot, 17u + static_cast<std::uint32_t>(k)));
+    for (std::size_t k = 0; k < kSlotCount; ++k)
+        p.request.slots[k] = &p.slots[k];
+    p.request.counts = effectiveCounts(p.request.slots);
+    p.request.path = path;
+    return p;
+}
+
+double lineCount(const RunRequest& r)
+{
+    double n = 1;
+    for (auto c : r.counts)
+        n *= c;
+    return n;
+}
+
+void BM_Combinations(benchmark::State& state, BenchCase c)
+{
+    const std::string path = benchDir() + "/quorlen-engine-bench.txt";
+    Prepared p = prepare(c, path);
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        CheapHooks hooks;
+        runCombinations(p.request, hooks);
+        bytes = std::filesystem::file_size(path);
+        std::filesystem::remove(path);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(lineCount(p.request)) * state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+}
+
+void BM_RawWrite(benchmark::State& state, BenchCase c)
+{
+    // Measure the size once with a real run, then write that many bytes.
+    const std::string path = benchDir() + "/quorlen-raw-bench.txt";
+    Prepared p = prepare(c, path);
+    CheapHooks hooks;
+    runCombinations(p.request, hooks);
+    const auto bytes = std::filesystem::file_size(path);
+    std::filesystem::remove(path);
+
+    const std::vector<char> chunk(std::size_t{1} << 20, 'k');
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        for (std::uintmax_t left = bytes; left > 0;) {
+            const auto n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, chunk.size()));
+            if (::write(fd, chunk.data(), n) != static_cast<ssize_t>(n))
+                state.SkipWithError("write failed");
+            left -= n;
+        }
+        ::close(fd);
+        std::filesystem::remove(path);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(lineCount(p.request)) * state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+}
+
+void registerAll()
+{
+    for (const BenchCase& c : {kTwoSlots, kThreeSlots, kFiveSlots}) {
+        benchmark::RegisterBenchmark((std::string("BM_Combinations/") + c.name).c_str(), BM_Combinations, c)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("BM_RawWrite/") + c.name).c_str(), BM_RawWrite, c)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+}
+
+} // namespace
+} // namespace quorlen::bench
+
+int main(int argc, char** argv)
+{
+    quorlen::bench::registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "output_file.h"
+
+#include "engine_error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quorlen {
+
+OutputFile::OutputFile(std::string path)
+    : path_(std::move(path))
+{
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        fail("Cannot create file", errno);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+}
+
+OutputFile::~OutputFile()
+{
+    if (fd_ < 0)
+        return;
+    // Unwinding from another failure: keep the complete lines we hold, but
+    // report nothing more, the first failure is the one the user sees.
+    try {
+        flush();
+    } catch (const std::exception&) {
+    }
+    ::close(fd_);
+}
+
+void OutputFile::flush()
+{
+    const std::size_t n = used_;
+    used_ = 0;
+    writeAll(std::string_view(buffer_.get(), n));
+}
+
+void OutputFile::writeAll(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            fail("Cannot write file", written < 0 ? errno : EIO);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void OutputFile::close()
+{
+    flush();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail("Cannot write file", errno);
+}
+
+void OutputFile::fail(const char* what, int error)
+{
+    throw EngineError(std::string(what) + " " + path_ + ": " + std::strerror(error));
+}
+
+} // namespace quorlen
