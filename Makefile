@@ -1,5 +1,5 @@
 # The entry points of the README. Every target installs what it needs first.
-.PHONY: setup release run test test-release test-asan bench screenshot clean
+.PHONY: setup release run test test-release test-asan bench screenshot package clean
 
 JOBS ?= $(shell nproc)
 BENCH_DIR ?= /dev/shm
@@ -34,6 +34,9 @@ bench: release
 
 screenshot: release
 	./scripts/screenshot.sh build/release/window/quorlen docs/screenshot.png
+
+package: release
+	cd build/release && cpack
 
 clean:
 	rm -rf build
