@@ -69,8 +69,10 @@ void BM_Combinations(benchmark::State& state, BenchCase c)
     for (auto _ : state) {
         CheapHooks hooks;
         runCombinations(p.request, hooks);
+        state.PauseTiming();
         bytes = std::filesystem::file_size(path);
         std::filesystem::remove(path);
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(lineCount(p.request)) * state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
@@ -96,7 +98,9 @@ void BM_RawWrite(benchmark::State& state, BenchCase c)
             left -= n;
         }
         ::close(fd);
+        state.PauseTiming();
         std::filesystem::remove(path);
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(lineCount(p.request)) * state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "padded_lines.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,8 @@ public:
     virtual std::int32_t lineCount() const = 0;
     // Bytes of line i, valid until the next call on this slot; an index at or
     // past the end (the slot may have lost lines) reads as an empty line.
+    // At least kLinePadding readable bytes follow a non-empty line's view
+    // (PaddedLines gives that), so the run can copy it in whole blocks.
     virtual std::string_view line(std::int32_t i) const = 0;
 
 protected:
@@ -52,22 +56,26 @@ inline SlotCounts effectiveCounts(const SlotRefs& slots)
 class ListSlot final : public KeywordSlot {
 public:
     ListSlot() = default;
-    ListSlot(std::vector<std::string> lines, bool used = true)
-        : lines_(std::move(lines)), used_(used) {}
-
-    bool used() const override { return used_; }
-    std::int32_t lineCount() const override { return static_cast<std::int32_t>(lines_.size()); }
-    std::string_view line(std::int32_t i) const override
+    explicit ListSlot(const std::vector<std::string>& lines, bool used = true)
+        : used_(used)
     {
-        return i >= 0 && static_cast<std::size_t>(i) < lines_.size()
-            ? std::string_view(lines_[static_cast<std::size_t>(i)]) : std::string_view();
+        setLines(lines);
     }
 
+    bool used() const override { return used_; }
+    std::int32_t lineCount() const override { return lines_.count(); }
+    std::string_view line(std::int32_t i) const override { return lines_.line(i); }
+
     void setUsed(bool used) { used_ = used; }
-    void setLines(std::vector<std::string> lines) { lines_ = std::move(lines); }
+    void setLines(const std::vector<std::string>& lines)
+    {
+        lines_ = PaddedLines();
+        for (const auto& l : lines)
+            lines_.append(l);
+    }
 
 private:
-    std::vector<std::string> lines_;
+    PaddedLines lines_;
     bool used_ = false;
 };
 

@@ -15,7 +15,7 @@ OutputFile::OutputFile(std::string path)
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
         fail("Cannot create file", errno);
-    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize + kLinePadding);
 }
 
 OutputFile::~OutputFile()

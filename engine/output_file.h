@@ -1,5 +1,7 @@
 #pragma once
 
+#include "padded_lines.h"
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -21,8 +23,9 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    // Room for n more bytes without a flush; makes room when needed.
-    // Returns where to write them, or nullptr when n exceeds the buffer.
+    // Room for n more bytes without a flush, plus kLinePadding bytes after
+    // them that may be scribbled on; makes room when needed. Returns where to
+    // write them, or nullptr when n exceeds the buffer.
     char* reserve(std::size_t n)
     {
         if (n > kBufferSize - used_) [[unlikely]] {
@@ -36,6 +39,8 @@ public:
 
     void append(std::string_view bytes)
     {
+        if (bytes.empty())
+            return;
         if (char* at = reserve(bytes.size())) {
             std::memcpy(at, bytes.data(), bytes.size());
             commit(bytes.size());

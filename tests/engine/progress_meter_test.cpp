@@ -48,28 +48,69 @@ TEST(ProgressMeter, EveryCompletedRunEndsOnHundred)
     }
 }
 
-TEST(ProgressMeter, ShownValueMatchesTheDefinitionOnEveryLine)
+// The definition, line by line, as a plain chain of extended additions.
+class ReferenceMeter {
+public:
+    explicit ReferenceMeter(double total) : increment_(100.0L / static_cast<long double>(total)) {}
+    std::int32_t addLine()
+    {
+        sum_ = static_cast<double>(static_cast<long double>(sum_) + increment_);
+        return static_cast<std::int32_t>((static_cast<long double>(sum_) + 0.05L) * 10.0L);
+    }
+
+private:
+    long double increment_;
+    double sum_ = 0.0;
+};
+
+void expectSameAsReference(double total, std::uint64_t lines)
 {
-    // The meter only re-forms its text when the tenth moves; check that it
-    // never misses a move against the plain per-line formula.
-    for (int total : {7, 2001, 30000}) {
-        ProgressMeter meter(total, ".");
-        for (int i = 0; i < total; ++i) {
-            meter.addLine();
-            const long double shown = (static_cast<long double>(meter.sum()) + 0.05L) * 10.0L;
-            ASSERT_EQ(meter.tenths(), static_cast<std::int32_t>(shown)) << "total " << total << " line " << i;
-        }
+    ProgressMeter meter(total, ".");
+    ReferenceMeter reference(total);
+    for (std::uint64_t i = 0; i < lines; ++i) {
+        meter.addLine();
+        const std::int32_t expected = reference.addLine();
+        ASSERT_EQ(meter.tenths(), expected) << "total " << total << " line " << i + 1;
     }
 }
 
-TEST(ProgressMeter, SumIsRoundedToDoubleAfterEachExtendedAddition)
+TEST(ProgressMeter, EveryLineMatchesThePlainChainOfAdditions)
 {
-    ProgressMeter meter(2.5e9, ".");
-    meter.addLine();
-    EXPECT_EQ(meter.sum(), static_cast<double>(100.0L / 2.5e9L));
-    meter.addLine();
-    const long double inc = 100.0L / 2.5e9L;
-    EXPECT_EQ(meter.sum(), static_cast<double>(static_cast<long double>(static_cast<double>(inc)) + inc));
+    // Small totals cross binades on almost every line; large ones run long
+    // arithmetic stretches that the meter jumps over.
+    for (int total = 1; total <= 64; ++total)
+        expectSameAsReference(total, static_cast<std::uint64_t>(total));
+    for (double total : {999.0, 1000.0, 1001.0, 2000.0, 2001.0, 4096.0, 65535.0, 123457.0, 1048576.0, 3000017.0})
+        expectSameAsReference(total, static_cast<std::uint64_t>(total));
+}
+
+TEST(ProgressMeter, LongRunsMatchTheChainForTheirFirstMillionLines)
+{
+    for (double total : {25e6, 2.5e9, 4294967296.0, 1e15, 2147483647.0 * 3.0})
+        expectSameAsReference(total, 1000000);
+}
+
+TEST(ProgressMeter, HugeRunsClimbToHundred)
+{
+    for (double total : {2.5e9, 4294967296.0, 1e10, 1e12}) {
+        ProgressMeter meter(total, ".");
+        meter.addLine();
+        EXPECT_EQ(meter.text(), "Done: 0%");
+        meter.addLines(static_cast<std::uint64_t>(total / 2) - 1);
+        EXPECT_EQ(meter.tenths(), 500) << total;
+        meter.addLines(static_cast<std::uint64_t>(total / 2));
+        EXPECT_EQ(meter.text(), "Done: 100%") << total;
+    }
+}
+
+TEST(ProgressMeter, ASumThatStopsGrowingKeepsItsText)
+{
+    // 100 / 1e40 is far below the double unit of the first sum: the sum
+    // never moves past its first value.
+    ProgressMeter meter(1e40, ".");
+    for (int i = 0; i < 1000; ++i)
+        meter.addLine();
+    EXPECT_EQ(meter.text(), "Done: 0%");
 }
 
 } // namespace
