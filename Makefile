@@ -32,6 +32,11 @@ bench: release
 	@if [ -x build/release/bench/window_bench ]; then \
 	  BENCH_DIR=$(BENCH_DIR) QT_QPA_PLATFORM=offscreen ./build/release/bench/window_bench; fi
 
+# Peak memory of a run of 10^6 lines beside one of 10^9, both into /dev/null.
+soak: release
+	./build/release/bench/soak 1000 2
+	./build/release/bench/soak 1000 3
+
 screenshot: release
 	./scripts/screenshot.sh build/release/window/quorlen docs/screenshot.png
 
