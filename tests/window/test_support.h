@@ -1,0 +1,73 @@
+#pragma once
+
+#include "file_chooser.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QFileDialog;
+
+namespace quorlen::test {
+
+// Answers the window's file dialogs without showing them, and notes what
+// each dialog held when it was asked.
+class StubChooser final : public FileChooser {
+public:
+    struct Showing {
+        QString dialog;        // the dialog's objectName
+        QStringList selected;  // selectedFiles() when it opened
+        QString nameFilter;    // selectedNameFilter() when it opened
+    };
+    struct Answer {
+        std::optional<QString> path;  // nothing: the user cancels
+        QString nameFilter;           // a filter the user picks first, if any
+    };
+
+    std::optional<QString> choose(QFileDialog& dialog) override;
+
+    std::vector<Answer> answers;  // taken from the front, one per showing
+    std::vector<Showing> showings;
+};
+
+// Catches every error box that opens while it lives: notes it and presses OK.
+class ErrorBoxCatcher final : public QObject {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        QList<QAbstractButton*>::size_type buttonCount;
+        bool okButton;
+    };
+
+    ErrorBoxCatcher();
+    std::vector<Box> boxes;
+
+private:
+    void look();
+    QTimer timer_;
+};
+
+// Writes bytes to path, replacing the file.
+void writeBytes(const QString& path, std::string_view bytes);
+
+} // namespace quorlen::test
+
+// A test main that runs the suite under the program's own application object.
+#define QUORLEN_TEST_MAIN(TestClass)                    \
+    int main(int argc, char* argv[])                    \
+    {                                                   \
+        quorlen::Application application(argc, argv);   \
+        TestClass suite;                                \
+        QTEST_SET_MAIN_SOURCE_PATH                      \
+        return QTest::qExec(&suite, argc, argv);        \
+    }

@@ -1,0 +1,260 @@
+#include "form1.h"
+
+#include "application.h"
+#include "keyword_file.h"
+#include "memo_text.h"
+#include "results_estimate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Fonts are designed at 96 pixels per inch and pinned to those pixel sizes,
+// so the fixed layout holds whatever the screen's logical resolution.
+constexpr double kDesignDpi = 96.0;
+// Metric-close stand-in where Verdana is not installed.
+const QString kFallbackFamily = QStringLiteral("DejaVu Sans");
+
+const QStringList kNameFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")};
+
+// Distance of the memos' bottoms from the client area's bottom.
+constexpr int kFirstMemoGap = 6;
+constexpr int kMemoGap = 8;
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    usePixelFonts();
+    fitPicture();
+    useDesktopColours();
+    for (QLabel* label : {Label1, Label2})
+        setCaption(*label, label->text());
+    move(197, 180);
+    setUpDialogs();
+
+    const auto memoList = memos();
+    const auto boxList = useBoxes();
+    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k) {
+        slots_[k] = std::make_unique<quorlen::MemoSlot>(*memoList[k], *boxList[k]);
+        memoList[k]->installEventFilter(this);
+    }
+    readDecimalSeparator();
+    Memo1->setFocus();
+    bindHandlers();
+    FormCreate(this);
+}
+
+TForm1::~TForm1() = default;
+
+template <typename Sender, typename Signal>
+void TForm1::bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*))
+{
+    connect(sender, signal, this, [this, sender, handler] {
+        quorlen::runGuarded([&] { (this->*handler)(sender); });
+    });
+}
+
+void TForm1::bindHandlers()
+{
+    bind(Memo1, &QPlainTextEdit::textChanged, &TForm1::Memo1Change);
+    bind(CheckBox1, &QCheckBox::toggled, &TForm1::Memo1Change);
+    bind(Memo2, &QPlainTextEdit::textChanged, &TForm1::Memo1Change);
+    bind(CheckBox2, &QCheckBox::toggled, &TForm1::Memo1Change);
+    bind(Memo3, &QPlainTextEdit::textChanged, &TForm1::Memo1Change);
+    bind(CheckBox3, &QCheckBox::toggled, &TForm1::Memo1Change);
+    bind(Memo4, &QPlainTextEdit::textChanged, &TForm1::Memo1Change);
+    bind(CheckBox4, &QCheckBox::toggled, &TForm1::Memo1Change);
+    bind(Memo5, &QPlainTextEdit::textChanged, &TForm1::Memo1Change);
+    bind(CheckBox5, &QCheckBox::toggled, &TForm1::Memo1Change);
+    bind(Panel1, &quorlen::PanelButton::clicked, &TForm1::Button7Click);
+    bind(Panel2, &quorlen::PanelButton::clicked, &TForm1::Button1Click);
+    bind(Panel3, &quorlen::PanelButton::clicked, &TForm1::Button2Click);
+    bind(Panel4, &quorlen::PanelButton::clicked, &TForm1::Button3Click);
+    bind(Panel5, &quorlen::PanelButton::clicked, &TForm1::Button4Click);
+    bind(Panel6, &quorlen::PanelButton::clicked, &TForm1::Button6Click);
+    bind(Panel7, &quorlen::PanelButton::clicked, &TForm1::Button8Click);
+    bind(Panel8, &quorlen::PanelButton::clicked, &TForm1::Button9Click);
+    bind(Panel9, &quorlen::PanelButton::clicked, &TForm1::Button10Click);
+    bind(Panel10, &quorlen::PanelButton::clicked, &TForm1::Button5Click);
+    bind(Panel11, &quorlen::PanelButton::clicked, &TForm1::Button11Click);
+}
+
+void TForm1::setUpDialogs()
+{
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    // Any name may be typed: a missing file is reported when it is read.
+    OpenDialog1->setFileMode(QFileDialog::AnyFile);
+    OpenDialog1->setNameFilters(kNameFilters);
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setNameFilters(kNameFilters);
+    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+void TForm1::usePixelFonts()
+{
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
+        if (!widget->testAttribute(Qt::WA_SetFont) || widget->font().pointSizeF() <= 0)
+            continue;
+        QFont font = widget->font();
+        font.setPixelSize(qRound(font.pointSizeF() * kDesignDpi / 72.0));
+        font.setFamilies({font.family(), kFallbackFamily});
+        widget->setFont(font);
+    }
+}
+
+void TForm1::useDesktopColours()
+{
+    // The Clear panels wear the desktop's colour for grey text.
+    for (QWidget* panel : {Panel6, Panel7, Panel8, Panel9, Panel11}) {
+        QPalette colours = panel->palette();
+        colours.setColor(QPalette::Button, colours.color(QPalette::Disabled, QPalette::Text));
+        panel->setPalette(colours);
+    }
+    // The memos' frames and scroll-bar corners keep the desktop's colours
+    // rather than the window's dark blue.
+    const QColor desktopWindow = QApplication::palette().color(QPalette::Window);
+    for (QWidget* memo : memos()) {
+        QPalette colours = memo->palette();
+        colours.setColor(QPalette::Window, desktopWindow);
+        memo->setPalette(colours);
+    }
+}
+
+void TForm1::fitPicture()
+{
+    // A larger picture is shrunk to fit with its proportions kept; a smaller
+    // one stays as it is.
+    const QPixmap picture = Image1->pixmap();
+    if (!picture.isNull() && (picture.width() > Image1->width() || picture.height() > Image1->height()))
+        Image1->setPixmap(picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TForm1::followBottom()
+{
+    const auto memoList = memos();
+    for (QPlainTextEdit* memo : memoList) {
+        const int gap = memo == Memo1 ? kFirstMemoGap : kMemoGap;
+        memo->resize(memo->width(), height() - gap - memo->y());
+    }
+}
+
+void TForm1::readDecimalSeparator()
+{
+    decimalSeparator_ = locale().decimalPoint().toStdString();
+    if (decimalSeparator_.empty())
+        decimalSeparator_ = ".";
+}
+
+void TForm1::setCaption(QLabel& label, const QString& text)
+{
+    if (label.text() == text)
+        return;
+    label.setText(text);
+    // Left-aligned, as wide as its text: the right edge moves with the text.
+    label.resize(label.sizeHint().width(), label.height());
+}
+
+std::array<QPlainTextEdit*, quorlen::kSlotCount> TForm1::memos() const
+{
+    return {Memo1, Memo2, Memo3, Memo4, Memo5};
+}
+
+std::array<QCheckBox*, quorlen::kSlotCount> TForm1::useBoxes() const
+{
+    return {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5};
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        readDecimalSeparator();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    followBottom();
+    QWidget::resizeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shift+Enter would put a line separator inside the line, which looks
+    // like a new line but is not one; in a keyword list it starts a new line
+    // like Enter.
+    if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(watched)) {
+            memo->textCursor().insertBlock();
+            memo->ensureCursorVisible();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::loadSlot(std::size_t slot, QObject* sender)
+{
+    if (const auto path = quorlen::chooseFile(*chooser_, *OpenDialog1, openChoice_)) {
+        quorlen::replaceMemoText(*memos()[slot], quorlen::readKeywordFile(*path));
+        useBoxes()[slot]->setChecked(true);
+    }
+    Memo1Change(sender);
+}
+
+void TForm1::clearSlot(std::size_t slot, QObject* sender)
+{
+    quorlen::replaceMemoText(*memos()[slot], QString());
+    Memo1Change(sender);
+}
+
+void TForm1::Button1Click(QObject* Sender) { loadSlot(0, Sender); }
+void TForm1::Button2Click(QObject* Sender) { loadSlot(1, Sender); }
+void TForm1::Button3Click(QObject* Sender) { loadSlot(2, Sender); }
+void TForm1::Button4Click(QObject* Sender) { loadSlot(3, Sender); }
+void TForm1::Button5Click(QObject* Sender) { loadSlot(4, Sender); }
+
+void TForm1::Button7Click(QObject*)
+{
+    // GO and Cancel come with the run control.
+}
+
+void TForm1::Button6Click(QObject* Sender) { clearSlot(0, Sender); }
+void TForm1::Button8Click(QObject* Sender) { clearSlot(1, Sender); }
+void TForm1::Button9Click(QObject* Sender) { clearSlot(2, Sender); }
+void TForm1::Button10Click(QObject* Sender) { clearSlot(3, Sender); }
+void TForm1::Button11Click(QObject* Sender) { clearSlot(4, Sender); }
+
+void TForm1::Memo1Change(QObject*)
+{
+    quorlen::SlotCounts counts{};
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        counts[k] = quorlen::effectiveCount(*slots_[k]);
+    setCaption(*Label1, QString::fromStdString(quorlen::resultsCaption(counts, decimalSeparator_)));
+    setCaption(*Label2, QStringLiteral("Done: 0%"));
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    Running = false;
+}
