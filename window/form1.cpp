@@ -39,7 +39,7 @@ TForm1::TForm1(QWidget* parent)
     fitPicture();
     useDesktopColours();
     for (QLabel* label : {Label1, Label2})
-        setCaption(*label, label->text());
+        fitWidth(*label);
     move(197, 180);
     setUpDialogs();
 
@@ -170,6 +170,11 @@ void TForm1::setCaption(QLabel& label, const QString& text)
     if (label.text() == text)
         return;
     label.setText(text);
+    fitWidth(label);
+}
+
+void TForm1::fitWidth(QLabel& label)
+{
     // Left-aligned, as wide as its text: the right edge moves with the text.
     label.resize(label.sizeHint().width(), label.height());
 }
@@ -200,15 +205,12 @@ void TForm1::resizeEvent(QResizeEvent* event)
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     // Shift+Enter would put a line separator inside the line, which looks
-    // like a new line but is not one; in a keyword list it starts a new line
-    // like Enter.
+    // like a new line but is not one; in a keyword list it is Enter.
     if (event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(watched)) {
-            memo->textCursor().insertBlock();
-            memo->ensureCursorVisible();
-            return true;
-        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(watched, &enter);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -65,6 +65,7 @@ private:
     void followBottom();
     void readDecimalSeparator();
     void setCaption(QLabel& label, const QString& text);
+    static void fitWidth(QLabel& label);
 
     void loadSlot(std::size_t slot, QObject* sender);
     void clearSlot(std::size_t slot, QObject* sender);

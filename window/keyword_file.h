@@ -14,14 +14,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// How much text one memo takes. A QPlainTextEdit costs about 170 bytes per
-// line besides the text, keeps the replaced text for undo, and lays a line
-// out whole (no wrapping), so very many lines or one very long line would
-// stall the window; beyond these a load is refused.
+// How much text one memo takes. A QPlainTextEdit costs about 200 bytes per
+// line besides the text and keeps the replaced text for undo; 1,000,000
+// keyword lines load in about 3.5 s and take about 230 MB, 2,000,000 twice
+// that. It lays out a visible line whole (no wrapping), so a line of a
+// megabyte would take seconds per keystroke. Beyond these a load is refused.
 struct MemoCapacity {
     std::size_t bytes = std::size_t{64} << 20;
     std::size_t lines = 2'000'000;
-    std::size_t lineBytes = std::size_t{1} << 20;
+    std::size_t lineBytes = std::size_t{64} << 10;
 };
 
 // The memo text of a keyword file: the whole file as bytes, up to its first

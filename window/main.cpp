@@ -9,7 +9,6 @@ int main(int argc, char* argv[])
         Form1 = &window;
         window.show();
         QApplication::exec();
-        Form1 = nullptr;
     });
     Form1 = nullptr;
     return 0;
