@@ -21,9 +21,16 @@ namespace {
 // so the fixed layout holds whatever the screen's logical resolution.
 constexpr double kDesignDpi = 96.0;
 // Metric-close stand-in where Verdana is not installed.
-const QString kFallbackFamily = QStringLiteral("DejaVu Sans");
+constexpr QLatin1String kFallbackFamily("DejaVu Sans");
 
-const QStringList kNameFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")};
+// Where the window's outer top-left corner opens; nothing of its place is
+// remembered between starts.
+constexpr QPoint kOpeningPosition(197, 180);
+
+QStringList nameFilters()
+{
+    return {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")};
+}
 
 // Distance of the memos' bottoms from the client area's bottom.
 constexpr int kFirstMemoGap = 6;
@@ -40,7 +47,7 @@ TForm1::TForm1(QWidget* parent)
     useDesktopColours();
     for (QLabel* label : {Label1, Label2})
         fitWidth(*label);
-    move(197, 180);
+    move(kOpeningPosition);
     setUpDialogs();
 
     const auto memoList = memos();
@@ -97,13 +104,13 @@ void TForm1::setUpDialogs()
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // Any name may be typed: a missing file is reported when it is read.
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1->setNameFilters(kNameFilters);
+    OpenDialog1->setNameFilters(nameFilters());
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilters(kNameFilters);
+    SaveDialog1->setNameFilters(nameFilters());
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
 }
@@ -117,7 +124,7 @@ void TForm1::usePixelFonts()
             continue;
         QFont font = widget->font();
         font.setPixelSize(qRound(font.pointSizeF() * kDesignDpi / 72.0));
-        font.setFamilies({font.family(), kFallbackFamily});
+        font.setFamilies({font.family(), QString(kFallbackFamily)});
         widget->setFont(font);
     }
 }
