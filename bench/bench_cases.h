@@ -3,10 +3,14 @@
 // Shared inputs of the benchmarks: realistic keyword columns and the place
 // where benchmark output goes (tmpfs unless BENCH_DIR says otherwise).
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorlen::bench {
@@ -42,10 +46,40 @@ inline std::vector<std::string> keywords(int count, std::uint32_t seed)
     return out;
 }
 
+// What a host typically does per line: count down to an occasional check,
+// look at a flag, remember the latest text.
+struct CheapHooks {
+    int countdown = 4096;
+    std::size_t pumps = 0;
+    bool running = true;
+    std::string_view lastText;
+
+    void pump()
+    {
+        if (--countdown == 0) {
+            countdown = 4096;
+            ++pumps;
+        }
+    }
+    bool goOn() const { return running; }
+    void progress(std::string_view text) { lastText = text; }
+};
+
 inline std::string benchDir()
 {
     const char* dir = std::getenv("BENCH_DIR");
     return dir && *dir ? dir : "/dev/shm";
+}
+
+// Size of the file a timed step wrote, then the file removed, both outside
+// the timing.
+inline std::uintmax_t takeOutput(benchmark::State& state, const std::string& path)
+{
+    state.PauseTiming();
+    const auto bytes = std::filesystem::file_size(path);
+    std::filesystem::remove(path);
+    state.ResumeTiming();
+    return bytes;
 }
 
 } // namespace quorlen::bench

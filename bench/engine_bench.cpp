@@ -17,25 +17,6 @@
 namespace quorlen::bench {
 namespace {
 
-// What a host typically does per line: count down to an occasional check,
-// look at a flag, remember the latest text.
-struct CheapHooks {
-    int countdown = 4096;
-    std::size_t pumps = 0;
-    bool running = true;
-    std::string_view lastText;
-
-    void pump()
-    {
-        if (--countdown == 0) {
-            countdown = 4096;
-            ++pumps;
-        }
-    }
-    bool goOn() const { return running; }
-    void progress(std::string_view text) { lastText = text; }
-};
-
 struct Prepared {
     std::array<ListSlot, kSlotCount> slots;
     RunRequest request;
@@ -69,10 +50,7 @@ void BM_Combinations(benchmark::State& state, BenchCase c)
     for (auto _ : state) {
         CheapHooks hooks;
         runCombinations(p.request, hooks);
-        state.PauseTiming();
-        bytes = std::filesystem::file_size(path);
-        std::filesystem::remove(path);
-        state.ResumeTiming();
+        bytes = takeOutput(state, path);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(lineCount(p.request)) * state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());

@@ -1,13 +1,17 @@
 #include "form1.h"
 
 #include "application.h"
+#include "combination_run.h"
 #include "keyword_file.h"
 #include "memo_text.h"
+#include "pump_throttle.h"
 #include "results_estimate.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -245,7 +249,38 @@ void TForm1::Button5Click(QObject* Sender) { loadSlot(4, Sender); }
 
 void TForm1::Button7Click(QObject*)
 {
-    // GO and Cancel come with the run control.
+    if (Running) {
+        // Cancel: the run sees this after the line it is writing.
+        setRunning(false);
+        return;
+    }
+    // A GO delivered while a cancelled run still finishes its line would
+    // start a second run inside the first, maybe on the same file.
+    if (runUnderWay_)
+        return;
+
+    const auto memoList = memos();
+    const auto boxList = useBoxes();
+    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k) {
+        if (quorlen::memoLineCount(*memoList[k]) == 0)
+            boxList[k]->setChecked(false);
+    }
+    quorlen::RunRequest request;
+    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k)
+        request.slots[k] = slots_[k].get();
+    request.counts = quorlen::effectiveCounts(request.slots);
+
+    const auto path = quorlen::chooseFile(*chooser_, *SaveDialog1, saveChoice_);
+    if (!path) {
+        setRunning(false);
+        return;
+    }
+    setRunning(true);
+    request.path = QFile::encodeName(*path).toStdString();
+    request.decimalSeparator = decimalSeparator_;
+    if (runInWindow(request) == quorlen::RunEnd::Stopped)
+        return; // the Cancel click has set the idle state already
+    setRunning(false);
 }
 
 void TForm1::Button6Click(QObject* Sender) { clearSlot(0, Sender); }
@@ -254,6 +289,77 @@ void TForm1::Button9Click(QObject* Sender) { clearSlot(2, Sender); }
 void TForm1::Button10Click(QObject* Sender) { clearSlot(3, Sender); }
 void TForm1::Button11Click(QObject* Sender) { clearSlot(4, Sender); }
 
+// Binds a run to the window: the pump delivers the window's events now and
+// then, the run goes on while Running, and the progress label follows it.
+class TForm1::RunHooks {
+public:
+    explicit RunHooks(TForm1& form) : form_(form) {}
+
+    void pump()
+    {
+        if (throttle_.due())
+            QCoreApplication::processEvents();
+    }
+    bool goOn() const { return form_.Running; }
+    void progress(std::string_view text) { form_.showProgress(text); }
+
+private:
+    TForm1& form_;
+    quorlen::PumpThrottle<> throttle_;
+};
+
+quorlen::RunEnd TForm1::runInWindow(const quorlen::RunRequest& request)
+{
+    runUnderWay_ = true;
+    const auto finish = [this] {
+        runUnderWay_ = false;
+        if (closeAfterRun_)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    };
+    RunHooks hooks(*this);
+    try {
+        const auto end = quorlen::runCombinations(request, hooks);
+        finish();
+        return end;
+    } catch (...) {
+        // Back to idle before the error box, so the next click is a GO. The
+        // lines counted so far may not have reached the disk: show no
+        // progress rather than a figure the file does not hold.
+        finish();
+        setRunning(false);
+        setCaption(*Label2, QStringLiteral("Done: 0%"));
+        progressShown_.clear();
+        throw;
+    }
+}
+
+void TForm1::showProgress(std::string_view text)
+{
+    // Called for every line; the label only changes with the shown tenth.
+    if (text == progressShown_)
+        return;
+    progressShown_.assign(text);
+    setCaption(*Label2, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TForm1::setRunning(bool running)
+{
+    Running = running;
+    Panel1->setText(running ? QStringLiteral("Cancel") : QStringLiteral("GO"));
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Closing during a run only marks the window to close once it ends; the
+    // run, and Cancel, go on working until then.
+    if (runUnderWay_) {
+        closeAfterRun_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void TForm1::Memo1Change(QObject*)
 {
     quorlen::SlotCounts counts{};
@@ -261,6 +367,7 @@ void TForm1::Memo1Change(QObject*)
         counts[k] = quorlen::effectiveCount(*slots_[k]);
     setCaption(*Label1, QString::fromStdString(quorlen::resultsCaption(counts, decimalSeparator_)));
     setCaption(*Label2, QStringLiteral("Done: 0%"));
+    progressShown_.clear();
 }
 
 void TForm1::FormCreate(QObject*)

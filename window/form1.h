@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combination_run.h"
 #include "file_chooser.h"
 #include "memo_slot.h"
 #include "ui_form1.h"
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QCheckBox;
 class QFileDialog;
@@ -51,6 +53,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -67,6 +70,11 @@ private:
     void setCaption(QLabel& label, const QString& text);
     static void fitWidth(QLabel& label);
 
+    class RunHooks;
+    quorlen::RunEnd runInWindow(const quorlen::RunRequest& request);
+    void showProgress(std::string_view text);
+    void setRunning(bool running);
+
     void loadSlot(std::size_t slot, QObject* sender);
     void clearSlot(std::size_t slot, QObject* sender);
 
@@ -74,6 +82,13 @@ private:
     std::array<QCheckBox*, quorlen::kSlotCount> useBoxes() const;
 
     bool Running = false;
+    // From the start of a run until it has returned, also while a cancelled
+    // run finishes its last line.
+    bool runUnderWay_ = false;
+    // The window was asked to close during a run; it closes when the run ends.
+    bool closeAfterRun_ = false;
+    // The progress text Label2 shows, unless a slot change reset it since.
+    std::string progressShown_;
 
     std::array<std::unique_ptr<quorlen::MemoSlot>, quorlen::kSlotCount> slots_;
     quorlen::DialogFileChooser dialogChooser_;

@@ -70,6 +70,8 @@ void MemoSlot::encodeLines() const
         from = end + 1;
     }
     starts_.push_back(bytes_.size());
+    // The run copies lines in whole blocks and may read this far past one.
+    bytes_.append(kLinePadding, '\0');
     encoded_ = true;
 }
 
