@@ -1,5 +1,5 @@
 # The entry points of the README. Every target installs what it needs first.
-.PHONY: setup release run test test-release test-asan bench screenshot package clean
+.PHONY: setup release run test test-release test-asan bench screenshot package fuzz clean
 
 JOBS ?= $(shell nproc)
 BENCH_DIR ?= /dev/shm
@@ -39,6 +39,18 @@ soak: release
 
 screenshot: release
 	./scripts/screenshot.sh build/release/window/quorlen docs/screenshot.png
+
+# A minute of fuzzing the keyword file reader. It grows a copy of the corpus
+# in the build folder; the repository's corpus stays as it is.
+FUZZ_TIME ?= 60
+fuzz: setup
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQUORLEN_FUZZ=ON -DQUORLEN_BUILD_TESTS=OFF -DQUORLEN_BUILD_BENCH=OFF
+	cmake --build build/fuzz --target keyword_text_fuzz -j $(JOBS)
+	mkdir -p build/fuzz/corpus build/fuzz/artifacts
+	cp fuzz/corpus/* build/fuzz/corpus/
+	./build/fuzz/fuzz/keyword_text_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+	  -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus
 
 package: release
 	cd build/release && cpack

@@ -91,10 +91,17 @@ std::string normaliseBreaks(std::string_view bytes, const MemoCapacity& capacity
 
 } // namespace
 
+QString keywordText(std::string_view fileBytes, const MemoCapacity& capacity)
+{
+    const std::string_view bytes = fileBytes.substr(0, fileBytes.find('\0'));
+    if (bytes.size() > capacity.bytes)
+        exceedsCapacity();
+    return textFromBytes(normaliseBreaks(bytes, capacity));
+}
+
 QString readKeywordFile(const QString& path, const MemoCapacity& capacity)
 {
-    const std::string bytes = readUpToNul(path, capacity.bytes);
-    return textFromBytes(normaliseBreaks(bytes, capacity));
+    return keywordText(readUpToNul(path, capacity.bytes), capacity);
 }
 
 } // namespace quorlen

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string_view>
 
 namespace quorlen {
 
@@ -25,11 +26,14 @@ struct MemoCapacity {
     std::size_t lineBytes = std::size_t{64} << 10;
 };
 
-// The memo text of a keyword file: the whole file as bytes, up to its first
-// NUL, with CR LF, lone CR and lone LF each one line break ('\n'), bytes
-// mapped by textFromBytes. Throws KeywordFileError "Cannot open file <path>"
-// when the file cannot be read, and "Text exceeds memo capacity" when the
-// text is larger than capacity.
+// The memo text of a keyword file's bytes: up to the first NUL, with CR LF,
+// lone CR and lone LF each one line break ('\n'), bytes mapped by
+// textFromBytes. Throws KeywordFileError "Text exceeds memo capacity" when
+// the text is larger than capacity.
+QString keywordText(std::string_view fileBytes, const MemoCapacity& capacity = {});
+
+// keywordText of the whole file at path. Throws KeywordFileError
+// "Cannot open file <path>" when the file cannot be read.
 QString readKeywordFile(const QString& path, const MemoCapacity& capacity = {});
 
 } // namespace quorlen
