@@ -50,7 +50,7 @@ fuzz: setup
 	mkdir -p build/fuzz/corpus build/fuzz/artifacts
 	cp fuzz/corpus/* build/fuzz/corpus/
 	./build/fuzz/fuzz/keyword_text_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
-	  -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus
+	  -dict=fuzz/keyword_text.dict -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus
 
 package: release
 	cd build/release && cpack

@@ -134,6 +134,7 @@ void checkMemo(const QString& text, const Expected& e)
     QString raw = text;
     raw.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
     check(m.edit.document()->toRawText() == raw, "the document changed the text");
+    check(m.edit.document()->blockCount() == text.count(QLatin1Char('\n')) + 1, "a break that was no '\\n'");
 
     check(m.slot.lineCount() == static_cast<std::int32_t>(e.lines.size()), "wrong line count");
     for (std::size_t i = 0; i < e.lines.size(); ++i)
