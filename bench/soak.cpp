@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     CountingHooks hooks;
     quorlen::runCombinations(request, hooks);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("lines %llu  seconds %.1f  peak RSS before run %ld KiB, after %ld KiB\n",
+    std::printf("lines %llu  seconds %.2f  peak RSS before run %ld KiB, after %ld KiB\n",
                 static_cast<unsigned long long>(hooks.lines), took.count(), before, peakKiB());
     return 0;
 }

@@ -1,12 +1,19 @@
 #include "file_chooser.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 namespace quorlen {
 
 std::optional<QString> DialogFileChooser::choose(QFileDialog& dialog)
 {
-    if (dialog.exec() != QDialog::Accepted)
+    const int result = dialog.exec();
+    // Enter pressed while the file name's completion list is up accepts the
+    // dialog but leaves that list on screen, where it would swallow the
+    // window's next click.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (result != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())

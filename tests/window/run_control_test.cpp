@@ -331,12 +331,16 @@ void RunControlTest::realSaveDialog()
             return;
         }
         proposed << dialog->selectedFiles().value(0);
-        name->setText(out);
+        // Typed, so that the name's completion list comes up as it does
+        // for a person.
+        name->clear();
+        QTest::keyClicks(name, out);
         QTest::keyClick(name, Qt::Key_Return);
     });
     driver.start(10);
     QTest::mouseClick(form().Panel1, Qt::LeftButton);
     QCOMPARE(contents(out), QByteArray("one\r\ntwo\r\n"));
+    QVERIFY(!QApplication::activePopupWidget()); // it would take the next click
     form().Memo1->setPlainText(QStringLiteral("three"));
     QTest::mouseClick(form().Panel1, Qt::LeftButton);
     driver.stop();
