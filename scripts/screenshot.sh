@@ -1,27 +1,31 @@
 #!/usr/bin/env bash
 # Takes a picture of the main window with some keywords in it:
-#   scripts/screenshot.sh <quorlen binary> <output.png>
+#   scripts/screenshot.sh <quorlen binary> <output.png> [scale]
+# scale (default 1) is handed to Qt as QT_SCALE_FACTOR, on a screen that
+# much larger, to see the window as it looks on a high-density display.
 # Runs the program on a private virtual screen (Xvfb), types keywords into
 # the first two columns, ticks the third and grabs the window's area of the
 # screen. Needs xvfb, xdotool and imagemagick (scripts/debian-packages.txt).
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 <quorlen binary> <output.png>" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: $0 <quorlen binary> <output.png> [scale]" >&2
   exit 2
 fi
 binary=$(realpath "$1")
 output=$2
+scale=${3:-1}
 mkdir -p "$(dirname "$output")"
 output=$(realpath "$output")
 
 if [ -z "${QUORLEN_SCREENSHOT_INNER:-}" ]; then
   # Start again inside a fresh X server of our own.
   export QUORLEN_SCREENSHOT_INNER=1
-  exec xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" "$0" "$binary" "$output"
+  screen=$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s, 800 * s }')
+  exec xvfb-run --auto-servernum --server-args="-screen 0 ${screen}x24 -dpi 96" "$0" "$binary" "$output" "$scale"
 fi
 
-"$binary" &
+QT_SCALE_FACTOR=$scale "$binary" &
 app=$!
 trap 'kill "$app" 2>/dev/null || true' EXIT
 
