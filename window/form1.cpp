@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -153,11 +154,22 @@ void TForm1::useDesktopColours()
 
 void TForm1::fitPicture()
 {
+    // Through QIcon, so a screen of twice the density gets the logo drawn at
+    // twice the size rather than enlarged.
+    const QPixmap picture = QIcon(QStringLiteral(":/quorlen/logo.png")).pixmap(Image1->size());
+    if (picture.isNull())
+        return;
     // A larger picture is shrunk to fit with its proportions kept; a smaller
     // one stays as it is.
-    const QPixmap picture = Image1->pixmap();
-    if (!picture.isNull() && (picture.width() > Image1->width() || picture.height() > Image1->height()))
-        Image1->setPixmap(picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QSizeF size = picture.deviceIndependentSize();
+    if (size.width() <= Image1->width() && size.height() <= Image1->height()) {
+        Image1->setPixmap(picture);
+        return;
+    }
+    QPixmap fitted = picture.scaled(Image1->size() * picture.devicePixelRatio(), Qt::KeepAspectRatio,
+                                    Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(picture.devicePixelRatio());
+    Image1->setPixmap(fitted);
 }
 
 void TForm1::followBottom()
