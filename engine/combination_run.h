@@ -42,43 +42,45 @@ inline char* copyInBlocks(char* dst, const char* src, std::size_t n)
     return dst + n;
 }
 
+// Where the parts built so far end, and whether all of them are empty.
+struct PartEnd {
+    std::size_t cut = 0;
+    bool empty = true;
+};
+
 // Parts 1..4 of the current combination, end to end, each kept from the
-// moment its slot's loop moves on. Slot k's part starts at cut[k]; empty[k]
-// tells whether everything before it is empty.
+// moment its slot's loop moves on; the loops hold each part's PartEnd.
 class PartPrefix {
 public:
-    // The text slot k adds: a single space before a non-empty line when
-    // something non-empty stands before it, then the line. Unused slots and
-    // empty lines add nothing.
-    void build(std::size_t k, const KeywordSlot& slot, std::int32_t index)
+    // Replaces everything after `before` by the text the slot adds: a single
+    // space before a non-empty line when something non-empty stands before
+    // it, then the line. Unused slots and empty lines add nothing.
+    [[gnu::always_inline]] PartEnd build(PartEnd before, const KeywordSlot& slot, std::int32_t index)
     {
-        std::size_t at = cut_[k];
-        bool empty = empty_[k];
-        if (slot.used()) {
-            const std::string_view line = slot.line(index);
-            if (!line.empty()) {
-                if (bytes_.size() < at + 1 + line.size() + kLinePadding)
-                    bytes_.resize(2 * (at + 1 + line.size() + kLinePadding));
-                char* out = bytes_.data() + at;
-                *out = ' ';
-                out += empty ? 0 : 1;
-                out = copyInBlocks(out, line.data(), line.size());
-                at = static_cast<std::size_t>(out - bytes_.data());
-                empty = false;
-            }
-        }
-        cut_[k + 1] = at;
-        empty_[k + 1] = empty;
+        if (!slot.used())
+            return before;
+        return append(before, slot.line(index));
     }
 
-    // Parts 1..4, followed by kLinePadding readable bytes.
-    std::string_view head() const { return std::string_view(bytes_.data(), cut_[kSlotCount - 1]); }
-    bool headEmpty() const { return empty_[kSlotCount - 1]; }
+    // The parts up to `end`, followed by kLinePadding readable bytes.
+    std::string_view head(PartEnd end) const { return std::string_view(bytes_.data(), end.cut); }
 
 private:
+    [[gnu::always_inline]] PartEnd append(PartEnd before, std::string_view line)
+    {
+        if (line.empty())
+            return before;
+        const std::size_t need = before.cut + 1 + line.size() + kLinePadding;
+        if (bytes_.size() < need) [[unlikely]]
+            bytes_.resize(2 * need);
+        char* out = bytes_.data() + before.cut;
+        *out = ' ';
+        out += before.empty ? 0 : 1;
+        out = copyInBlocks(out, line.data(), line.size());
+        return {static_cast<std::size_t>(out - bytes_.data()), false};
+    }
+
     std::string bytes_ = std::string(256, '\0');
-    std::array<std::size_t, kSlotCount> cut_{};
-    std::array<bool, kSlotCount> empty_{true};
 };
 
 } // namespace detail
@@ -91,26 +93,31 @@ private:
 template <RunHooks Hooks>
 RunEnd runCombinations(const RunRequest& request, Hooks& hooks)
 {
-    const auto& s = request.slots;
-    const auto& c = request.counts;
+    // Locals, not references into the request: the byte stores below may
+    // alias anything in memory, which would make every loop reload them.
+    const auto [c1, c2, c3, c4, c5] = request.counts;
+    const KeywordSlot& s1 = *request.slots[0];
+    const KeywordSlot& s2 = *request.slots[1];
+    const KeywordSlot& s3 = *request.slots[2];
+    const KeywordSlot& s4 = *request.slots[3];
+    const KeywordSlot& last = *request.slots[4];
     OutputFile out(request.path);
-    const double total = static_cast<double>(c[0]) * c[1] * c[2] * c[3] * c[4];
+    const double total = static_cast<double>(c1) * c2 * c3 * c4 * c5;
     ProgressMeter progress(total, request.decimalSeparator);
 
     detail::PartPrefix prefix;
 
-    for (std::int32_t i1 = 0; i1 < c[0]; ++i1) {
-        prefix.build(0, *s[0], i1);
-        for (std::int32_t i2 = 0; i2 < c[1]; ++i2) {
-            prefix.build(1, *s[1], i2);
-            for (std::int32_t i3 = 0; i3 < c[2]; ++i3) {
-                prefix.build(2, *s[2], i3);
-                for (std::int32_t i4 = 0; i4 < c[3]; ++i4) {
-                    prefix.build(3, *s[3], i4);
-                    const std::string_view head = prefix.head();
-                    const bool headEmpty = prefix.headEmpty();
-                    const KeywordSlot& last = *s[4];
-                    for (std::int32_t i5 = 0; i5 < c[4]; ++i5) {
+    for (std::int32_t i1 = 0; i1 < c1; ++i1) {
+        const detail::PartEnd e1 = prefix.build({}, s1, i1);
+        for (std::int32_t i2 = 0; i2 < c2; ++i2) {
+            const detail::PartEnd e2 = prefix.build(e1, s2, i2);
+            for (std::int32_t i3 = 0; i3 < c3; ++i3) {
+                const detail::PartEnd e3 = prefix.build(e2, s3, i3);
+                for (std::int32_t i4 = 0; i4 < c4; ++i4) {
+                    const detail::PartEnd e4 = prefix.build(e3, s4, i4);
+                    const std::string_view head = prefix.head(e4);
+                    const bool headEmpty = e4.empty;
+                    for (std::int32_t i5 = 0; i5 < c5; ++i5) {
                         hooks.pump();
                         std::string_view tail;
                         if (last.used())
