@@ -23,8 +23,16 @@ public:
 
     void append(std::string_view line)
     {
+        appendWith([line](std::string& out) { out.append(line); });
+    }
+
+    // Adds a line that write(out) appends to the string it is given, for
+    // callers that produce the bytes in place.
+    template <typename Write>
+    void appendWith(Write&& write)
+    {
         bytes_.resize(end());
-        bytes_.append(line);
+        write(bytes_);
         starts_.push_back(bytes_.size());
         bytes_.append(kLinePadding, '\0');
     }

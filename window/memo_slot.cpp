@@ -45,10 +45,7 @@ std::string_view MemoSlot::line(std::int32_t i) const
 {
     if (!encoded_)
         encodeLines();
-    if (i < 0 || static_cast<std::size_t>(i) + 1 >= starts_.size())
-        return {};
-    const auto index = static_cast<std::size_t>(i);
-    return std::string_view(bytes_).substr(starts_[index], starts_[index + 1] - starts_[index]);
+    return lines_.line(i);
 }
 
 void MemoSlot::encodeLines() const
@@ -56,22 +53,17 @@ void MemoSlot::encodeLines() const
     // The raw text separates blocks by U+2029, which a block itself never
     // holds; one pass over it is far quicker than visiting every block.
     const QString raw = memo_.document()->toRawText();
-    bytes_.clear();
-    bytes_.reserve(static_cast<std::size_t>(raw.size()));
-    starts_.clear();
-    starts_.reserve(static_cast<std::size_t>(memo_.document()->blockCount()) + 1);
+    lines_ = PaddedLines();
+    lines_.reserve(static_cast<std::size_t>(memo_.document()->blockCount()), static_cast<std::size_t>(raw.size()));
     qsizetype from = 0;
     for (;;) {
-        starts_.push_back(bytes_.size());
         const qsizetype end = raw.indexOf(QChar::ParagraphSeparator, from);
-        appendBytesOfText(bytes_, QStringView(raw).mid(from, (end < 0 ? raw.size() : end) - from));
+        const QStringView text = QStringView(raw).mid(from, (end < 0 ? raw.size() : end) - from);
+        lines_.appendWith([text](std::string& out) { appendBytesOfText(out, text); });
         if (end < 0)
             break;
         from = end + 1;
     }
-    starts_.push_back(bytes_.size());
-    // The run copies lines in whole blocks and may read this far past one.
-    bytes_.append(kLinePadding, '\0');
     encoded_ = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keyword_slot.h"
+#include "padded_lines.h"
 
 #include <QMetaObject>
 
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -41,9 +41,7 @@ private:
     const QCheckBox& useBox_;
     QMetaObject::Connection textChange_;
     mutable bool encoded_ = false;
-    mutable std::string bytes_;
-    // Where each line starts in bytes_, and one past the last line's end.
-    mutable std::vector<std::size_t> starts_;
+    mutable PaddedLines lines_;
 };
 
 } // namespace quorlen
