@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block_copy.h"
 #include "keyword_slot.h"
 #include "output_file.h"
 #include "progress_meter.h"
@@ -31,16 +32,6 @@ struct RunRequest {
 };
 
 namespace detail {
-
-// Copies n bytes in whole blocks of kLinePadding: reads and writes up to
-// kLinePadding - 1 bytes past the end on both sides, which the callers keep
-// as spare room. Lines are short; this avoids a library call per part.
-inline char* copyInBlocks(char* dst, const char* src, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; i += kLinePadding)
-        std::memcpy(dst + i, src + i, kLinePadding);
-    return dst + n;
-}
 
 // Where the parts built so far end, and whether all of them are empty.
 struct PartEnd {
@@ -125,10 +116,10 @@ RunEnd runCombinations(const RunRequest& request, Hooks& hooks)
                         const std::size_t space = (!headEmpty && !tail.empty()) ? 1 : 0;
                         const std::size_t length = head.size() + space + tail.size() + 2;
                         if (char* at = out.reserve(length)) [[likely]] {
-                            at = detail::copyInBlocks(at, head.data(), head.size());
+                            at = copyInBlocks(at, head.data(), head.size());
                             *at = ' ';
                             at += space;
-                            at = detail::copyInBlocks(at, tail.data(), tail.size());
+                            at = copyInBlocks(at, tail.data(), tail.size());
                             at[0] = '\r';
                             at[1] = '\n';
                             out.commit(length);

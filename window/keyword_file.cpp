@@ -1,10 +1,12 @@
 #include "keyword_file.h"
 
 #include "ansi_text.h"
+#include "keyword_lines.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,42 +52,25 @@ std::string readUpToNul(const QString& path, std::size_t limit)
     }
 }
 
-// CR LF, lone CR and lone LF each become one LF; checks the line limits on
-// the way.
-std::string normaliseBreaks(std::string_view bytes, const MemoCapacity& capacity)
+// The memo text of the lines: '\n' between them, and one after the last when
+// the file ends in a break, so the memo counts the same lines.
+std::string memoBytes(std::string_view fileBytes, const MemoCapacity& capacity)
 {
-    std::string text;
-    text.reserve(bytes.size());
-    std::size_t lines = 0;
-    std::size_t lineStart = 0;
-    const auto endLine = [&] {
-        if (text.size() - lineStart > capacity.lineBytes)
-            exceedsCapacity();
-        text += '\n';
-        lineStart = text.size();
-        ++lines;
-    };
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r') {
-            endLine();
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            endLine();
-        } else {
-            text += c;
-        }
-    }
-    // A last line without a break counts; the empty one after a last break
-    // does not.
-    if (text.size() > lineStart) {
-        if (text.size() - lineStart > capacity.lineBytes)
-            exceedsCapacity();
-        ++lines;
-    }
-    if (lines > capacity.lines)
+    const PaddedLines lines = keywordLines(fileBytes);
+    if (static_cast<std::size_t>(lines.count()) > capacity.lines)
         exceedsCapacity();
+    std::string text;
+    text.reserve(keywordBytes(fileBytes).size());
+    for (std::int32_t i = 0; i < lines.count(); ++i) {
+        const std::string_view line = lines.line(i);
+        if (line.size() > capacity.lineBytes)
+            exceedsCapacity();
+        if (i > 0)
+            text += '\n';
+        text += line;
+    }
+    if (endsWithBreak(fileBytes))
+        text += '\n';
     return text;
 }
 
@@ -93,10 +78,9 @@ std::string normaliseBreaks(std::string_view bytes, const MemoCapacity& capacity
 
 QString keywordText(std::string_view fileBytes, const MemoCapacity& capacity)
 {
-    const std::string_view bytes = fileBytes.substr(0, fileBytes.find('\0'));
-    if (bytes.size() > capacity.bytes)
+    if (keywordBytes(fileBytes).size() > capacity.bytes)
         exceedsCapacity();
-    return textFromBytes(normaliseBreaks(bytes, capacity));
+    return textFromBytes(memoBytes(fileBytes, capacity));
 }
 
 QString readKeywordFile(const QString& path, const MemoCapacity& capacity)

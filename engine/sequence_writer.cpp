@@ -1,0 +1,143 @@
+#include "sequence_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace quorlen {
+
+namespace {
+
+// 0 when every byte went out, else the errno of the failure.
+int writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// What the jobs share: which block is next to form, which is next to write,
+// and how the run ended. Blocks are written in order by the job that formed
+// them, when its turn comes.
+class BlockPipeline {
+public:
+    BlockPipeline(const CombinationSequence& sequence, const LineRange& range, int fd,
+                  const std::atomic<int>& stop, const WriteOptions& options, const WrittenHook& written)
+        : sequence_(sequence), range_(range), fd_(fd), stop_(stop), written_(written)
+    {
+        const WideCount bytes = sequence.bytesBefore(range.first + range.count) - sequence.bytesBefore(range.first);
+        const double average = range.count.isZero() ? 1.0 : std::max(1.0, bytes.toDouble() / range.count.toDouble());
+        linesPerBlock_ = static_cast<std::uint64_t>(std::max(1.0, static_cast<double>(options.blockBytes) / average));
+        const WideCount::Division blocks = range.count.divMod(linesPerBlock_);
+        const WideCount whole = blocks.quotient + WideCount(blocks.remainder != 0 ? 1 : 0);
+        blockCount_ = whole.fitsIn64() ? whole.low64() : std::numeric_limits<std::uint64_t>::max();
+    }
+
+    void work()
+    {
+        std::unique_ptr<char[]> buffer;
+        std::size_t capacity = 0;
+        for (;;) {
+            if (stop_.load(std::memory_order_relaxed) != 0 || failed_.load(std::memory_order_relaxed))
+                return;
+            const std::uint64_t block = nextToForm_.fetch_add(1, std::memory_order_relaxed);
+            if (block >= blockCount_)
+                return;
+            const WideCount first = range_.first + WideCount(block) * WideCount(linesPerBlock_);
+            const WideCount left = range_.count - WideCount(block) * WideCount(linesPerBlock_);
+            const std::uint64_t lines = left < WideCount(linesPerBlock_) ? left.low64() : linesPerBlock_;
+            const WideCount size = sequence_.bytesBefore(first + WideCount(lines)) - sequence_.bytesBefore(first);
+            const std::size_t need = static_cast<std::size_t>(size.low64()) + kLinePadding;
+            if (need > capacity) {
+                buffer = std::make_unique_for_overwrite<char[]>(need);
+                capacity = need;
+            }
+            const char* end = sequence_.form(first, lines, buffer.get());
+            if (!writeInTurn(block, lines, std::string_view(buffer.get(), static_cast<std::size_t>(end - buffer.get()))))
+                return;
+        }
+    }
+
+    WriteResult result() const
+    {
+        WriteResult r;
+        r.linesWritten = linesWritten_;
+        r.error = error_;
+        r.end = (error_ != 0 || linesWritten_ != range_.count) ? RunEnd::Stopped : RunEnd::Completed;
+        return r;
+    }
+
+private:
+    bool writeInTurn(std::uint64_t block, std::uint64_t lines, std::string_view bytes)
+    {
+        {
+            std::unique_lock lock(mutex_);
+            turn_.wait(lock, [&] { return nextToWrite_ == block || error_ != 0; });
+            if (error_ != 0)
+                return false;
+        }
+        // Only the job whose turn it is gets here, so the write needs no lock.
+        const int error = writeAll(fd_, bytes);
+        std::lock_guard lock(mutex_);
+        if (error != 0) {
+            error_ = error;
+            failed_.store(true, std::memory_order_relaxed);
+        } else {
+            linesWritten_ += WideCount(lines);
+            ++nextToWrite_;
+            if (written_)
+                written_(linesWritten_);
+        }
+        turn_.notify_all();
+        return error == 0;
+    }
+
+    const CombinationSequence& sequence_;
+    const LineRange range_;
+    const int fd_;
+    const std::atomic<int>& stop_;
+    const WrittenHook& written_;
+    std::uint64_t linesPerBlock_ = 1;
+    std::uint64_t blockCount_ = 0;
+
+    std::atomic<std::uint64_t> nextToForm_{0};
+    std::atomic<bool> failed_{false};
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    std::uint64_t nextToWrite_ = 0; // guarded by mutex_, like the two below
+    WideCount linesWritten_;
+    int error_ = 0;
+};
+
+} // namespace
+
+WriteResult writeLines(const CombinationSequence& sequence, const LineRange& range, int fd,
+                       const std::atomic<int>& stop, const WriteOptions& options, const WrittenHook& written)
+{
+    BlockPipeline pipeline(sequence, range, fd, stop, options, written);
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned j = 1; j < std::max(1u, options.jobs); ++j)
+            helpers.emplace_back([&pipeline] { pipeline.work(); });
+        pipeline.work();
+    }
+    return pipeline.result();
+}
+
+} // namespace quorlen

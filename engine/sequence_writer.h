@@ -1,0 +1,45 @@
+#pragma once
+
+#include "combination_run.h"
+#include "combination_sequence.h"
+#include "wide_count.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+
+namespace quorlen {
+
+// A stretch of a sequence's lines.
+struct LineRange {
+    WideCount first;
+    WideCount count;
+};
+
+struct WriteOptions {
+    unsigned jobs = 1;                            // threads forming lines
+    std::size_t blockBytes = std::size_t{1} << 20; // about this much output per block
+};
+
+struct WriteResult {
+    RunEnd end = RunEnd::Completed;
+    WideCount linesWritten;
+    int error = 0; // errno of a failed write; then end is Stopped
+};
+
+// Called after each block has been written, with the lines written so far;
+// on the writing thread, never two at once.
+using WrittenHook = std::function<void(const WideCount& linesWritten)>;
+
+// Writes the lines of `range` to fd in order. The range is cut into blocks
+// of whole lines; `jobs` threads (the caller's among them) form blocks into
+// buffers of their own, and each block is written when all before it are,
+// so memory stays at one buffer per job. A non-zero `stop` ends the run at
+// the next block boundary: every block already formed is still written, so
+// the file always holds exactly the first linesWritten lines. A failed write
+// ends every job and is reported once.
+WriteResult writeLines(const CombinationSequence& sequence, const LineRange& range, int fd,
+                       const std::atomic<int>& stop, const WriteOptions& options = {},
+                       const WrittenHook& written = {});
+
+} // namespace quorlen

@@ -1,0 +1,68 @@
+#pragma once
+
+// A plain reference for the combination sequence: every line formed by
+// nested loops and the joining rule, for comparing small cases.
+
+#include "line_format.h"
+#include "padded_lines.h"
+
+#include <string>
+#include <vector>
+
+namespace quorlen::testing_support {
+
+using Lines = std::vector<std::string>;
+
+inline PaddedLines padded(const Lines& lines)
+{
+    PaddedLines out;
+    for (const auto& l : lines)
+        out.append(l);
+    return out;
+}
+
+inline std::vector<PaddedLines> paddedColumns(const std::vector<Lines>& columns)
+{
+    std::vector<PaddedLines> out;
+    for (const auto& c : columns)
+        out.push_back(padded(c));
+    return out;
+}
+
+// Every line of the columns in order, each with its line end.
+inline Lines referenceLines(const std::vector<Lines>& columns, const LineFormat& format)
+{
+    Lines out;
+    std::vector<std::size_t> index(columns.size(), 0);
+    for (;;) {
+        std::string joined;
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            const std::string& part = columns[j][index[j]];
+            if (part.empty())
+                continue;
+            if (!joined.empty())
+                joined += format.separator;
+            joined += part;
+        }
+        out.push_back(format.prefix + joined + format.suffix + format.lineEnd);
+        std::size_t j = columns.size();
+        for (;;) {
+            if (j == 0)
+                return out;
+            --j;
+            if (++index[j] < columns[j].size())
+                break;
+            index[j] = 0;
+        }
+    }
+}
+
+inline std::string concat(const Lines& lines, std::size_t from = 0, std::size_t to = std::string::npos)
+{
+    std::string out;
+    for (std::size_t i = from; i < std::min(to, lines.size()); ++i)
+        out += lines[i];
+    return out;
+}
+
+} // namespace quorlen::testing_support
