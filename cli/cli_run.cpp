@@ -92,21 +92,26 @@ private:
 
 std::string readAll(int fd, const std::string& name)
 {
+    // A regular file is read into one buffer of its size; anything else
+    // (standard input, a pipe) in growing steps.
+    struct stat st {};
+    std::size_t step = std::size_t{64} << 10;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        step = static_cast<std::size_t>(st.st_size) + 1;
     std::string bytes;
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
     for (;;) {
         const std::size_t at = bytes.size();
-        bytes.resize(at + kChunk);
-        const ssize_t n = ::read(fd, bytes.data() + at, kChunk);
-        if (n < 0 && errno == EINTR) {
-            bytes.resize(at);
+        bytes.resize(at + step);
+        const ssize_t n = ::read(fd, bytes.data() + at, step);
+        const int error = errno;
+        bytes.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n < 0 && error == EINTR)
             continue;
-        }
         if (n < 0)
-            throw Failure("Cannot open file " + name + ": " + reason(errno));
-        bytes.resize(at + static_cast<std::size_t>(n));
+            throw Failure("Cannot open file " + name + ": " + reason(error));
         if (n == 0)
             return bytes;
+        step = std::max(step, bytes.size());
     }
 }
 

@@ -3,24 +3,28 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string_view>
+#include <sys/stat.h>
 #include <thread>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace quorlen {
 
 namespace {
 
-// 0 when every byte went out, else the errno of the failure.
-int writeAll(int fd, std::string_view bytes)
+// 0 when every byte went out, else the errno of the failure. A negative
+// offset writes at the descriptor's own position.
+int writeAll(int fd, std::string_view bytes, off_t offset)
 {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = offset < 0 ? ::write(fd, bytes.data(), bytes.size())
+                                     : ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -28,20 +32,45 @@ int writeAll(int fd, std::string_view bytes)
         if (n == 0)
             return EIO;
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (offset >= 0)
+            offset += n;
     }
     return 0;
 }
 
-// What the jobs share: which block is next to form, which is next to write,
-// and how the run ended. Blocks are written in order by the job that formed
-// them, when its turn comes.
+// Where the output goes. A regular file opened without O_APPEND takes each
+// block at its own offset, so jobs write without waiting for each other;
+// anything else (a pipe, a terminal, an appending descriptor) takes the
+// blocks in order.
+struct Target {
+    int fd = -1;
+    bool regular = false;
+    bool positioned = false;
+    off_t base = 0; // where the first line goes (regular files)
+
+    explicit Target(int descriptor) : fd(descriptor)
+    {
+        struct stat st {};
+        regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (!regular)
+            return;
+        const int flags = ::fcntl(fd, F_GETFL);
+        const bool appending = flags >= 0 && (flags & O_APPEND) != 0;
+        base = appending ? st.st_size : ::lseek(fd, 0, SEEK_CUR);
+        positioned = !appending && base >= 0;
+    }
+};
+
+// What the jobs share: which block is next to form, which blocks are on
+// disk, and how the run ended.
 class BlockPipeline {
 public:
-    BlockPipeline(const CombinationSequence& sequence, const LineRange& range, int fd,
-                  const std::atomic<int>& stop, const WriteOptions& options, const WrittenHook& written)
-        : sequence_(sequence), range_(range), fd_(fd), stop_(stop), written_(written)
+    BlockPipeline(const CombinationSequence& sequence, const LineRange& range, int fd, const std::atomic<int>& stop,
+                  const WriteOptions& options, const WrittenHook& written)
+        : sequence_(sequence), range_(range), target_(fd), stop_(stop), written_(written),
+          blockBytes_(options.blockBytes), startBytes_(sequence.bytesBefore(range.first))
     {
-        const WideCount bytes = sequence.bytesBefore(range.first + range.count) - sequence.bytesBefore(range.first);
+        const WideCount bytes = sequence.bytesBefore(range.first + range.count) - startBytes_;
         const double average = range.count.isZero() ? 1.0 : std::max(1.0, bytes.toDouble() / range.count.toDouble());
         linesPerBlock_ = static_cast<std::uint64_t>(std::max(1.0, static_cast<double>(options.blockBytes) / average));
         const WideCount::Division blocks = range.count.divMod(linesPerBlock_);
@@ -59,32 +88,57 @@ public:
             const std::uint64_t block = nextToForm_.fetch_add(1, std::memory_order_relaxed);
             if (block >= blockCount_)
                 return;
-            const WideCount first = range_.first + WideCount(block) * WideCount(linesPerBlock_);
-            const WideCount left = range_.count - WideCount(block) * WideCount(linesPerBlock_);
-            const std::uint64_t lines = left < WideCount(linesPerBlock_) ? left.low64() : linesPerBlock_;
-            const WideCount size = sequence_.bytesBefore(first + WideCount(lines)) - sequence_.bytesBefore(first);
+            const WideCount first = firstLine(block);
+            const std::uint64_t lines = linesIn(block);
+            const WideCount offset = sequence_.bytesBefore(first) - startBytes_;
+            const WideCount size = sequence_.bytesBefore(first + WideCount(lines)) - startBytes_ - offset;
             const std::size_t need = static_cast<std::size_t>(size.low64()) + kLinePadding;
             if (need > capacity) {
-                buffer = std::make_unique_for_overwrite<char[]>(need);
-                capacity = need;
+                // Room to spare, so blocks that come out a little longer
+                // than the average do not make the buffer grow step by step
+                // (each step would leave the old one behind in the heap).
+                capacity = std::max(need, blockBytes_) * 2;
+                buffer.reset();
+                buffer = std::make_unique_for_overwrite<char[]>(capacity);
             }
             const char* end = sequence_.form(first, lines, buffer.get());
-            if (!writeInTurn(block, lines, std::string_view(buffer.get(), static_cast<std::size_t>(end - buffer.get()))))
+            const std::string_view bytes(buffer.get(), static_cast<std::size_t>(end - buffer.get()));
+            const bool written = target_.positioned
+                                     ? finish(block, writeAll(target_.fd, bytes, target_.base + static_cast<off_t>(offset.low64())))
+                                     : writeInTurn(block, bytes);
+            if (!written)
                 return;
         }
     }
 
-    WriteResult result() const
+    // After every job has returned.
+    WriteResult result()
     {
         WriteResult r;
         r.linesWritten = linesWritten_;
         r.error = error_;
         r.end = (error_ != 0 || linesWritten_ != range_.count) ? RunEnd::Stopped : RunEnd::Completed;
+        if (target_.regular) {
+            // A failure may leave part of a block, or whole blocks past a
+            // gap: keep exactly the lines reported written.
+            const off_t end = target_.base + static_cast<off_t>((sequence_.bytesBefore(range_.first + linesWritten_) - startBytes_).low64());
+            if (error_ != 0)
+                static_cast<void>(::ftruncate(target_.fd, end));
+            if (target_.positioned)
+                ::lseek(target_.fd, end, SEEK_SET);
+        }
         return r;
     }
 
 private:
-    bool writeInTurn(std::uint64_t block, std::uint64_t lines, std::string_view bytes)
+    WideCount firstLine(std::uint64_t block) const { return range_.first + WideCount(block) * WideCount(linesPerBlock_); }
+    std::uint64_t linesIn(std::uint64_t block) const
+    {
+        const WideCount left = range_.count - WideCount(block) * WideCount(linesPerBlock_);
+        return left < WideCount(linesPerBlock_) ? left.low64() : linesPerBlock_;
+    }
+
+    bool writeInTurn(std::uint64_t block, std::string_view bytes)
     {
         {
             std::unique_lock lock(mutex_);
@@ -93,15 +147,27 @@ private:
                 return false;
         }
         // Only the job whose turn it is gets here, so the write needs no lock.
-        const int error = writeAll(fd_, bytes);
+        return finish(block, writeAll(target_.fd, bytes, -1));
+    }
+
+    // Records a block as written (or failed) and moves the count of lines on
+    // disk over every block that now follows the written ones without a gap.
+    bool finish(std::uint64_t block, int error)
+    {
         std::lock_guard lock(mutex_);
         if (error != 0) {
-            error_ = error;
+            if (error_ == 0)
+                error_ = error;
             failed_.store(true, std::memory_order_relaxed);
         } else {
-            linesWritten_ += WideCount(lines);
-            ++nextToWrite_;
-            if (written_)
+            done_.insert(block);
+            const WideCount before = linesWritten_;
+            while (!done_.empty() && *done_.begin() == nextToWrite_) {
+                linesWritten_ += WideCount(linesIn(nextToWrite_));
+                done_.erase(done_.begin());
+                ++nextToWrite_;
+            }
+            if (written_ && linesWritten_ != before)
                 written_(linesWritten_);
         }
         turn_.notify_all();
@@ -110,9 +176,11 @@ private:
 
     const CombinationSequence& sequence_;
     const LineRange range_;
-    const int fd_;
+    const Target target_;
     const std::atomic<int>& stop_;
     const WrittenHook& written_;
+    const std::size_t blockBytes_;
+    const WideCount startBytes_;
     std::uint64_t linesPerBlock_ = 1;
     std::uint64_t blockCount_ = 0;
 
@@ -120,7 +188,10 @@ private:
     std::atomic<bool> failed_{false};
     std::mutex mutex_;
     std::condition_variable turn_;
-    std::uint64_t nextToWrite_ = 0; // guarded by mutex_, like the two below
+    // Guarded by mutex_: the first block not yet on disk, blocks written
+    // past it, the lines before it, the first failure.
+    std::uint64_t nextToWrite_ = 0;
+    std::set<std::uint64_t> done_;
     WideCount linesWritten_;
     int error_ = 0;
 };

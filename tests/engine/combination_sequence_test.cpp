@@ -1,4 +1,3 @@
-#include "combination_run.h"
 #include "combination_sequence.h"
 #include "sequence_reference.h"
 
@@ -76,25 +75,8 @@ TEST(CombinationSequenceWindowTest, SameBytesAsTheWindowRun)
     const std::vector<Lines> columns{{"red", "", "blue"}, {"car", "bike"}, {"", "x"}};
     const CombinationSequence sequence(paddedColumns(columns), LineFormat{});
 
-    std::array<ListSlot, kSlotCount> slots;
-    RunRequest request;
-    for (std::size_t k = 0; k < kSlotCount; ++k) {
-        if (k < columns.size())
-            slots[k] = ListSlot(columns[k]);
-        request.slots[k] = &slots[k];
-    }
-    request.counts = effectiveCounts(request.slots);
-    const auto path = std::filesystem::temp_directory_path() / ("quorlen-seq-" + std::to_string(::getpid()));
-    request.path = path.string();
-    struct {
-        void pump() {}
-        bool goOn() { return true; }
-        void progress(std::string_view) {}
-    } hooks;
-    ASSERT_EQ(runCombinations(request, hooks), RunEnd::Completed);
-    std::ifstream in(path, std::ios::binary);
-    const std::string written{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove(path);
+    const std::string written = windowRunBytes(
+        columns, std::filesystem::temp_directory_path() / ("quorlen-seq-" + std::to_string(::getpid())));
     EXPECT_EQ(sequence.lines(0, sequence.lineCount().low64()), written);
 }
 

@@ -3,9 +3,13 @@
 // A plain reference for the combination sequence: every line formed by
 // nested loops and the joining rule, for comparing small cases.
 
+#include "combination_run.h"
 #include "line_format.h"
 #include "padded_lines.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,33 @@ inline std::string concat(const Lines& lines, std::size_t from = 0, std::size_t 
     for (std::size_t i = from; i < std::min(to, lines.size()); ++i)
         out += lines[i];
     return out;
+}
+
+// What the window's run writes with these lines in columns 1.., a column
+// with lines ticked and one without unticked (as GO leaves them), through a
+// scratch file at `path`.
+inline std::string windowRunBytes(const std::vector<Lines>& columns, const std::filesystem::path& path)
+{
+    std::array<ListSlot, kSlotCount> slots;
+    RunRequest request;
+    for (std::size_t k = 0; k < kSlotCount; ++k) {
+        if (k < columns.size())
+            slots[k] = ListSlot(columns[k], !columns[k].empty());
+        request.slots[k] = &slots[k];
+    }
+    request.counts = effectiveCounts(request.slots);
+    request.path = path.string();
+    struct {
+        void pump() {}
+        bool goOn() { return true; }
+        void progress(std::string_view) {}
+    } hooks;
+    runCombinations(request, hooks);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    std::filesystem::remove(path);
+    return bytes;
 }
 
 } // namespace quorlen::testing_support

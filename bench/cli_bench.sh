@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Whole-process figures of quorlen-cli on the engine benchmark's cases: the
+# default jobs, --jobs=1, and a raw write of the same number of bytes from
+# /dev/zero in 1 MiB blocks (dd), each the median of RUNS runs, all into
+# BENCH_DIR (tmpfs by default). Then the peak memory of a run of 10^6 lines
+# beside one of 10^9 lines into /dev/null.
+# Usage: cli_bench.sh BUILD_DIR
+set -euo pipefail
+build=$1
+cli=$build/cli/quorlen-cli
+keywords=$build/bench/bench_keywords
+dir=${BENCH_DIR:-/dev/shm}
+runs=${RUNS:-5}
+out=$dir/quorlen-cli-bench.out
+work=$dir/quorlen-cli-bench
+mkdir -p "$work"
+trap 'rm -f "$out"' EXIT
+
+seconds() { # command... → wall seconds of one run
+  local start end
+  rm -f "$out"
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+timed() { for _ in $(seq "$runs"); do seconds "$@"; done | median; }
+
+printf '%-11s %12s %14s %16s %8s %16s %8s %16s\n' case lines bytes \
+  "default jobs" ratio "--jobs=1" ratio "raw write (dd)"
+for spec in TwoSlots:2:5000 ThreeSlots:3:300 FiveSlots:5:30; do
+  IFS=: read -r name slots per <<<"$spec"
+  folder=$work/$name
+  if [ ! -f "$folder/column-$slots.txt" ]; then
+    mkdir -p "$folder"
+    "$keywords" "$slots" "$per" "$folder"
+  fi
+  files=()
+  for k in $(seq "$slots"); do files+=("$folder/column-$k.txt"); done
+  lines=$("$cli" --count "${files[@]}")
+  bytes=$("$cli" --size "${files[@]}")
+  t_default=$(timed "$cli" --no-progress -o "$out" "${files[@]}")
+  t_one=$(timed "$cli" --no-progress --jobs=1 -o "$out" "${files[@]}")
+  t_dd=$(timed dd if=/dev/zero of="$out" bs=1M iflag=count_bytes count="$bytes")
+  rate() { echo "$lines / $1 / 1000000" | bc -l | xargs printf '%.1f M lines/s'; }
+  ratio() { echo "$t_dd / $1" | bc -l | xargs printf '%.2f'; }
+  printf '%-11s %12s %14s %16s %8s %16s %8s %16s\n' "$name" "$lines" "$bytes" \
+    "$(rate "$t_default")" "$(ratio "$t_default")" "$(rate "$t_one")" "$(ratio "$t_one")" "$(rate "$t_dd")"
+done
+
+# Peak resident memory: three columns of 100 and of 1000 lines.
+mkdir -p "$work/soak"
+for per in 100 1000; do
+  [ -f "$work/soak/$per/column-3.txt" ] || { mkdir -p "$work/soak/$per"; "$keywords" 3 "$per" "$work/soak/$per"; }
+  files=("$work/soak/$per"/column-{1,2,3}.txt)
+  n=$("$cli" --count "${files[@]}")
+  kib=$(/usr/bin/time -f %M "$cli" --no-progress -o /dev/null "${files[@]}" 2>&1 >/dev/null | tail -1)
+  printf 'peak memory, %s lines into /dev/null: %s KiB\n' "$n" "$kib"
+done

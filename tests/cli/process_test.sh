@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# quorlen-cli as a process: exit codes, Ctrl+C and SIGTERM in the middle of a
+# run (the file is a prefix of the whole output that ends with a complete
+# line, and the advice finishes the job), a pipe closed early, the progress
+# line on a terminal.
+# Usage: process_test.sh QUORLEN_CLI
+set -uo pipefail
+cli=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0 passes=0
+check() { # name, then a command that must succeed
+  local name=$1; shift
+  if "$@"; then passes=$((passes + 1)); else echo "FAIL: $name" >&2; failures=$((failures + 1)); fi
+}
+
+for i in $(seq 1 200); do echo "keyword$i"; done >a.txt
+printf 'x\r\ny\r\n' >b.txt
+
+# Exit codes of the process itself.
+"$cli" --help >/dev/null; check "--help exits 0" test $? -eq 0
+"$cli" --bogus a.txt 2>/dev/null; check "a usage error exits 2" test $? -eq 2
+"$cli" missing.txt 2>/dev/null; check "a missing list exits 1" test $? -eq 1
+
+# A signal in the middle of a run: 200^5 lines never finish on their own.
+for signal in INT TERM; do
+  for jobs in 1 2; do
+    rm -f out.txt
+    "$cli" -j "$jobs" --force -o out.txt a.txt a.txt a.txt a.txt a.txt 2>err.txt &
+    pid=$!
+    for _ in $(seq 100); do [ -s out.txt ] && break; sleep 0.05; done
+    sleep 0.1
+    kill -s "$signal" "$pid"
+    wait "$pid"; code=$?
+    expected=$((128 + $(kill -l "$signal")))
+    check "SIG$signal -j$jobs exits $expected" test "$code" -eq "$expected"
+    n=$(sed -n 's/^quorlen-cli: stopped after \([0-9]*\) of 320000000000 lines; to finish: add --skip=\([0-9]*\) --append$/\1 \2/p' err.txt)
+    check "SIG$signal -j$jobs tells how to finish: $(cat err.txt)" test -n "$n"
+    read -r written skip <<<"$n"
+    check "SIG$signal -j$jobs skip equals lines written" test "${written:-x}" = "${skip:-y}"
+    check "SIG$signal -j$jobs wrote lines" test "${written:-0}" -gt 0
+    check "SIG$signal -j$jobs file holds exactly the lines reported" \
+      cmp -s out.txt <("$cli" --limit="$written" a.txt a.txt a.txt a.txt a.txt)
+    # Finishing a job: a stop, then the advice with the rest of a small selection.
+    rm -f small.txt
+    "$cli" --limit=3 -o small.txt a.txt b.txt
+    "$cli" --skip=3 --limit=5 --append -o small.txt a.txt b.txt
+    check "skip and append finish a job" cmp -s small.txt <("$cli" --limit=8 a.txt b.txt)
+  done
+done
+
+# A pipe closed early ends the run quietly, with the code of SIGPIPE.
+"$cli" a.txt a.txt a.txt a.txt 2>err.txt | head -n 1 >/dev/null
+code=${PIPESTATUS[0]}
+check "a closed pipe exits 141" test "$code" -eq 141
+check "a closed pipe prints nothing" test ! -s err.txt
+
+# A terminal on standard error gets the progress line; a file does not.
+script -qec "$cli -o term-out.txt a.txt a.txt a.txt" /dev/null >term.txt
+check "progress on a terminal" grep -q '100.0%  8,000,000 of 8,000,000 lines' term.txt
+"$cli" -o file-out.txt a.txt a.txt a.txt 2>err.txt
+check "no progress into a file" test ! -s err.txt
+check "the same output with and without a terminal" cmp -s term-out.txt file-out.txt
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
