@@ -31,6 +31,7 @@ bench: release
 	BENCH_DIR=$(BENCH_DIR) ./build/release/bench/engine_bench
 	@if [ -x build/release/bench/window_bench ]; then \
 	  BENCH_DIR=$(BENCH_DIR) QT_QPA_PLATFORM=offscreen ./build/release/bench/window_bench; fi
+	BENCH_DIR=$(BENCH_DIR) ./bench/cli_bench.sh build/release
 
 # Peak memory of a run of 10^6 lines beside one of 10^9, both into /dev/null.
 soak: release

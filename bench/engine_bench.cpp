@@ -3,6 +3,8 @@
 
 #include "bench_cases.h"
 #include "combination_run.h"
+#include "combination_sequence.h"
+#include "sequence_writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,12 +86,39 @@ void BM_RawWrite(benchmark::State& state, BenchCase c)
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
 
+// The command line's run: the indexed sequence written block by block on
+// one thread (or `jobs`), same keywords and bytes as BM_Combinations.
+void BM_Sequence(benchmark::State& state, BenchCase c, unsigned jobs)
+{
+    const std::string path = benchDir() + "/quorlen-sequence-bench.txt";
+    std::vector<PaddedLines> columns;
+    for (int k = 0; k < c.slots; ++k) {
+        PaddedLines lines;
+        for (const auto& keyword : keywords(c.linesPerSlot, 17u + static_cast<std::uint32_t>(k)))
+            lines.append(keyword);
+        columns.push_back(std::move(lines));
+    }
+    const CombinationSequence sequence(columns, LineFormat{});
+    const std::atomic<int> stop{0};
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        writeLines(sequence, {0, sequence.lineCount()}, fd, stop, {jobs});
+        ::close(fd);
+        takeOutput(state, path);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(sequence.lineCount().low64()) * state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(sequence.bytesBefore(sequence.lineCount()).low64())
+                            * state.iterations());
+}
+
 void registerAll()
 {
     for (const BenchCase& c : {kTwoSlots, kThreeSlots, kFiveSlots}) {
         benchmark::RegisterBenchmark((std::string("BM_Combinations/") + c.name).c_str(), BM_Combinations, c)
             ->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark((std::string("BM_RawWrite/") + c.name).c_str(), BM_RawWrite, c)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("BM_Sequence/") + c.name).c_str(), BM_Sequence, c, 1u)
             ->Unit(benchmark::kMillisecond)->UseRealTime();
     }
 }
