@@ -1,5 +1,5 @@
 # The entry points of the README. Every target installs what it needs first.
-.PHONY: setup release run test test-release test-asan bench screenshot package fuzz clean
+.PHONY: setup release run test test-release test-asan test-tsan bench screenshot package fuzz clean
 
 JOBS ?= $(shell nproc)
 BENCH_DIR ?= /dev/shm
@@ -11,6 +11,8 @@ build/release/build.ninja: | setup
 	cmake --preset release
 build/asan/build.ninja: | setup
 	cmake --preset asan
+build/tsan/build.ninja: | setup
+	cmake --preset tsan
 
 release: setup build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)
@@ -18,7 +20,7 @@ release: setup build/release/build.ninja
 run: release
 	./build/release/window/quorlen
 
-test: test-release test-asan
+test: test-release test-asan test-tsan
 
 test-release: release
 	ctest --preset release -j $(JOBS)
@@ -26,6 +28,11 @@ test-release: release
 test-asan: setup build/asan/build.ninja
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The threaded command line under ThreadSanitizer (engine and command line only).
+test-tsan: setup build/tsan/build.ninja
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 bench: release
 	BENCH_DIR=$(BENCH_DIR) ./build/release/bench/engine_bench
