@@ -43,9 +43,14 @@ std::int32_t MemoSlot::lineCount() const
 
 std::string_view MemoSlot::line(std::int32_t i) const
 {
+    readLines();
+    return lines_.line(i);
+}
+
+void MemoSlot::readLines() const
+{
     if (!encoded_)
         encodeLines();
-    return lines_.line(i);
 }
 
 void MemoSlot::encodeLines() const
