@@ -43,7 +43,9 @@ std::int32_t MemoSlot::lineCount() const
 
 std::string_view MemoSlot::line(std::int32_t i) const
 {
-    readLines();
+    // Checked here rather than through readLines(): this runs for every line.
+    if (!encoded_) [[unlikely]]
+        encodeLines();
     return lines_.line(i);
 }
 
