@@ -25,6 +25,49 @@ install(FILES ${quorlen_res}/icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME quorlen.svg)
 
+# What Debian wants in each package besides its files: the copyright file
+# and the changelog in /usr/share/doc/<package>, and a manual page for each
+# program. Compressed with gzip -9n (no name, no time stamp), so the same
+# sources give the same package.
+set(quorlen_debian ${PROJECT_SOURCE_DIR}/resources/debian)
+set(quorlen_gz_dir ${CMAKE_BINARY_DIR}/compressed)
+
+function(quorlen_gzip source)
+  get_filename_component(name ${source} NAME)
+  set(output ${quorlen_gz_dir}/${name}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${quorlen_gz_dir}
+    COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${source} ${output}
+    DEPENDS ${source} VERBATIM)
+  add_custom_target(gzip_${name} ALL DEPENDS ${output})
+endfunction()
+quorlen_gzip(${quorlen_debian}/changelog)
+
+# quorlen_debian_docs(<package> [COMPONENT <component>])
+function(quorlen_debian_docs package)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" COMPONENT "")
+  if(arg_COMPONENT)
+    set(component COMPONENT ${arg_COMPONENT})
+  endif()
+  install(FILES ${quorlen_debian}/copyright ${quorlen_gz_dir}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} ${component})
+endfunction()
+
+# quorlen_man_page(<page.1> [COMPONENT <component>]): the page may be made by the build.
+function(quorlen_man_page page)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" COMPONENT "")
+  if(arg_COMPONENT)
+    set(component COMPONENT ${arg_COMPONENT})
+  endif()
+  get_filename_component(name ${page} NAME)
+  quorlen_gzip(${page})
+  install(FILES ${quorlen_gz_dir}/${name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 ${component})
+endfunction()
+
+quorlen_debian_docs(quorlen)
+quorlen_man_page(${quorlen_res}/quorlen.1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorlen)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorlen)
 set(CPACK_PACKAGE_VENDOR Tarnwick)

@@ -11,11 +11,13 @@ namespace quorlen {
 
 OutputFile::OutputFile(std::string path)
     : path_(std::move(path))
+    // Before the open: a constructor that throws runs no destructor, so a
+    // failed allocation after it would leave the descriptor open.
+    , buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + kLinePadding))
 {
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
         fail("Cannot create file", errno);
-    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize + kLinePadding);
 }
 
 OutputFile::~OutputFile()

@@ -60,8 +60,8 @@ private:
     [[noreturn]] void fail(const char* what, int error);
 
     std::string path_;
-    int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
+    int fd_ = -1;
     std::size_t used_ = 0;
 };
 

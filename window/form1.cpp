@@ -1,7 +1,9 @@
 #include "form1.h"
 
 #include "application.h"
+#include "busy_cursor.h"
 #include "combination_run.h"
+#include "file_drop.h"
 #include "keyword_file.h"
 #include "memo_text.h"
 #include "pump_throttle.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QShortcut>
+
+#include <algorithm>
 
 TForm1* Form1 = nullptr;
 
@@ -41,6 +47,21 @@ QStringList nameFilters()
 constexpr int kFirstMemoGap = 6;
 constexpr int kMemoGap = 8;
 
+// The Clear panels' colour: the usual desktop grey for grey text, on which
+// their white caption reads (5.4:1), unlike a style's pale disabled-text grey.
+constexpr QColor kClearPanelColour(0x6D, 0x6D, 0x6D);
+
+// The run forms its progress texts with this separator; the label shows the
+// one current when a text reaches it.
+constexpr char kRunSeparator = '.';
+
+// Panel1's keys: what a click does at that moment.
+QList<QKeySequence> goKeys()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter),
+            QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Enter)};
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -60,10 +81,13 @@ TForm1::TForm1(QWidget* parent)
     for (std::size_t k = 0; k < quorlen::kSlotCount; ++k) {
         slots_[k] = std::make_unique<quorlen::MemoSlot>(*memoList[k], *boxList[k]);
         memoList[k]->installEventFilter(this);
+        memoList[k]->viewport()->installEventFilter(this);
     }
     readDecimalSeparator();
+    describeForAssistiveTechnology();
     Memo1->setFocus();
     bindHandlers();
+    bindShortcuts();
     FormCreate(this);
 }
 
@@ -74,6 +98,7 @@ void TForm1::bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject
 {
     connect(sender, signal, this, [this, sender, handler] {
         quorlen::runGuarded([&] { (this->*handler)(sender); });
+        closeIfAsked();
     });
 }
 
@@ -100,6 +125,41 @@ void TForm1::bindHandlers()
     bind(Panel9, &quorlen::PanelButton::clicked, &TForm1::Button10Click);
     bind(Panel10, &quorlen::PanelButton::clicked, &TForm1::Button5Click);
     bind(Panel11, &quorlen::PanelButton::clicked, &TForm1::Button11Click);
+}
+
+// Window-wide keys, whatever has the focus; the panels still never take it.
+void TForm1::bindShortcuts()
+{
+    const auto bindKey = [this](const QKeySequence& keys, void (TForm1::*action)()) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    for (const QKeySequence& keys : goKeys())
+        bindKey(keys, &TForm1::pressGo);
+    bindKey(QKeySequence(Qt::Key_Escape), &TForm1::cancelRun);
+    bindKey(QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::loadFocusedColumn);
+}
+
+// Five columns look alike; a screen reader is told which one it is in.
+void TForm1::describeForAssistiveTechnology()
+{
+    const auto memoList = memos();
+    const auto boxList = useBoxes();
+    const auto loads = loadButtons();
+    const auto clears = clearButtons();
+    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k) {
+        const QString column = QString::number(k + 1);
+        memoList[k]->setAccessibleName(QStringLiteral("Keywords ") + column);
+        boxList[k]->setAccessibleDescription(QStringLiteral("Use column %1 in the combinations").arg(column));
+        loads[k]->setAccessibleDescription(QStringLiteral("Load a keyword file into column %1").arg(column));
+        clears[k]->setAccessibleDescription(QStringLiteral("Clear column %1").arg(column));
+    }
+    Panel1->setAccessibleDescription(
+        QStringLiteral("Write every combination to a file, or cancel the run under way (%1)")
+            .arg(goKeys().front().toString(QKeySequence::NativeText)));
+    Label1->setAccessibleDescription(QStringLiteral("Lines a run will write"));
+    Label2->setAccessibleDescription(QStringLiteral("Progress of the run"));
 }
 
 void TForm1::setUpDialogs()
@@ -136,10 +196,9 @@ void TForm1::usePixelFonts()
 
 void TForm1::useDesktopColours()
 {
-    // The Clear panels wear the desktop's colour for grey text.
-    for (QWidget* panel : {Panel6, Panel7, Panel8, Panel9, Panel11}) {
+    for (QWidget* panel : clearButtons()) {
         QPalette colours = panel->palette();
-        colours.setColor(QPalette::Button, colours.color(QPalette::Disabled, QPalette::Text));
+        colours.setColor(QPalette::Button, kClearPanelColour);
         panel->setPalette(colours);
     }
     // The memos' frames and scroll-bar corners keep the desktop's colours
@@ -212,6 +271,16 @@ std::array<QCheckBox*, quorlen::kSlotCount> TForm1::useBoxes() const
     return {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5};
 }
 
+std::array<quorlen::PanelButton*, quorlen::kSlotCount> TForm1::loadButtons() const
+{
+    return {Panel2, Panel3, Panel4, Panel5, Panel10};
+}
+
+std::array<quorlen::PanelButton*, quorlen::kSlotCount> TForm1::clearButtons() const
+{
+    return {Panel6, Panel7, Panel8, Panel9, Panel11};
+}
+
 void TForm1::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
@@ -227,6 +296,16 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (dropFiles(watched, *static_cast<QDropEvent*>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
     // Shift+Enter would put a line separator inside the line, which looks
     // like a new line but is not one; in a keyword list it is Enter.
     if (event->type() == QEvent::KeyPress
@@ -240,11 +319,47 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::loadSlot(std::size_t slot, QObject* sender)
 {
-    if (const auto path = quorlen::chooseFile(*chooser_, *OpenDialog1, openChoice_)) {
-        quorlen::replaceMemoText(*memos()[slot], quorlen::readKeywordFile(*path));
-        useBoxes()[slot]->setChecked(true);
-    }
+    if (const auto path = quorlen::chooseFile(*chooser_, *OpenDialog1, openChoice_))
+        loadFile(slot, *path);
     Memo1Change(sender);
+}
+
+void TForm1::loadFile(std::size_t slot, const QString& path)
+{
+    const quorlen::BusyCursor busy;
+    quorlen::replaceMemoText(*memos()[slot], quorlen::readKeywordFile(path));
+    useBoxes()[slot]->setChecked(true);
+}
+
+// Files dropped on a memo load as its Load button does, one a column from
+// there to the right. Returns false for a drag of anything else, which the
+// text widget takes as usual.
+bool TForm1::dropFiles(QObject* viewport, QDropEvent& drop)
+{
+    const auto memoList = memos();
+    const auto memo = std::find_if(memoList.begin(), memoList.end(),
+                                   [viewport](QPlainTextEdit* m) { return m->viewport() == viewport; });
+    if (memo == memoList.end())
+        return false;
+    const QStringList paths = quorlen::droppedFiles(*drop.mimeData());
+    if (paths.isEmpty())
+        return false;
+    drop.acceptProposedAction();
+    if (drop.type() != QEvent::Drop)
+        return true;
+
+    const auto first = static_cast<std::size_t>(memo - memoList.begin());
+    const auto fitting = std::min(static_cast<std::size_t>(paths.size()), quorlen::kSlotCount - first);
+    quorlen::runGuarded([&] {
+        for (std::size_t i = 0; i < fitting; ++i) {
+            loadFile(first + i, paths[static_cast<qsizetype>(i)]);
+            Memo1Change(memoList[first + i]);
+        }
+        const QStringList left = paths.sliced(static_cast<qsizetype>(fitting));
+        if (!left.isEmpty())
+            throw quorlen::KeywordFileError("No column left for " + left.join(QStringLiteral(", ")).toStdString());
+    });
+    return true;
 }
 
 void TForm1::clearSlot(std::size_t slot, QObject* sender)
@@ -261,15 +376,18 @@ void TForm1::Button5Click(QObject* Sender) { loadSlot(4, Sender); }
 
 void TForm1::Button7Click(QObject*)
 {
-    if (Running) {
+    switch (runState_) {
+    case RunState::Running:
         // Cancel: the run sees this after the line it is writing.
-        setRunning(false);
+        setRunState(RunState::Stopping);
         return;
+    case RunState::Stopping:
+        // A GO delivered while a cancelled run still finishes its line would
+        // start a second run inside the first, maybe on the same file.
+        return;
+    case RunState::Idle:
+        break;
     }
-    // A GO delivered while a cancelled run still finishes its line would
-    // start a second run inside the first, maybe on the same file.
-    if (runUnderWay_)
-        return;
 
     const auto memoList = memos();
     const auto boxList = useBoxes();
@@ -283,16 +401,19 @@ void TForm1::Button7Click(QObject*)
     request.counts = quorlen::effectiveCounts(request.slots);
 
     const auto path = quorlen::chooseFile(*chooser_, *SaveDialog1, saveChoice_);
-    if (!path) {
-        setRunning(false);
+    if (!path)
         return;
+    {
+        // A large memo takes a moment to read whole the first time.
+        const quorlen::BusyCursor busy;
+        for (const auto& slot : slots_) {
+            if (slot->used())
+                slot->readLines();
+        }
     }
-    setRunning(true);
     request.path = QFile::encodeName(*path).toStdString();
-    request.decimalSeparator = decimalSeparator_;
-    if (runInWindow(request) == quorlen::RunEnd::Stopped)
-        return; // the Cancel click has set the idle state already
-    setRunning(false);
+    request.decimalSeparator = std::string(1, kRunSeparator);
+    runInWindow(request);
 }
 
 void TForm1::Button6Click(QObject* Sender) { clearSlot(0, Sender); }
@@ -312,7 +433,7 @@ public:
         if (throttle_.due())
             QCoreApplication::processEvents();
     }
-    bool goOn() const { return form_.Running; }
+    bool goOn() const { return form_.Running(); }
     void progress(std::string_view text) { form_.showProgress(text); }
 
 private:
@@ -320,25 +441,19 @@ private:
     quorlen::PumpThrottle<> throttle_;
 };
 
-quorlen::RunEnd TForm1::runInWindow(const quorlen::RunRequest& request)
+void TForm1::runInWindow(const quorlen::RunRequest& request)
 {
-    runUnderWay_ = true;
-    const auto finish = [this] {
-        runUnderWay_ = false;
-        if (closeAfterRun_)
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    };
+    setRunState(RunState::Running);
     RunHooks hooks(*this);
     try {
-        const auto end = quorlen::runCombinations(request, hooks);
-        finish();
-        return end;
+        // Completed or stopped, the window is idle afterwards.
+        quorlen::runCombinations(request, hooks);
+        setRunState(RunState::Idle);
     } catch (...) {
         // Back to idle before the error box, so the next click is a GO. The
         // lines counted so far may not have reached the disk: show no
         // progress rather than a figure the file does not hold.
-        finish();
-        setRunning(false);
+        setRunState(RunState::Idle);
         setCaption(*Label2, QStringLiteral("Done: 0%"));
         progressShown_.clear();
         throw;
@@ -351,25 +466,62 @@ void TForm1::showProgress(std::string_view text)
     if (text == progressShown_)
         return;
     progressShown_.assign(text);
-    setCaption(*Label2, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    shown.replace(QLatin1Char(kRunSeparator), QString::fromStdString(decimalSeparator_));
+    setCaption(*Label2, shown);
 }
 
-void TForm1::setRunning(bool running)
+void TForm1::setRunState(RunState state)
 {
-    Running = running;
-    Panel1->setText(running ? QStringLiteral("Cancel") : QStringLiteral("GO"));
+    runState_ = state;
+    Panel1->setText(state == RunState::Running ? QStringLiteral("Cancel") : QStringLiteral("GO"));
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // Closing during a run only marks the window to close once it ends; the
     // run, and Cancel, go on working until then.
-    if (runUnderWay_) {
-        closeAfterRun_ = true;
+    if (runState_ != RunState::Idle) {
+        closeAsked_ = true;
         event->ignore();
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// After a handler has returned: so a run's error box stays until it is
+// dismissed, and the window closes after it.
+void TForm1::closeIfAsked()
+{
+    if (!closeAsked_ || runState_ != RunState::Idle)
+        return;
+    closeAsked_ = false;
+    close();
+}
+
+void TForm1::pressGo()
+{
+    Panel1->click();
+}
+
+void TForm1::cancelRun()
+{
+    if (Running())
+        Panel1->click();
+}
+
+// The column whose memo or Use box has the focus; column 1 otherwise.
+void TForm1::loadFocusedColumn()
+{
+    const QWidget* focus = focusWidget();
+    const auto memoList = memos();
+    const auto boxList = useBoxes();
+    std::size_t column = 0;
+    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k) {
+        if (focus == memoList[k] || focus == boxList[k])
+            column = k;
+    }
+    loadButtons()[column]->click();
 }
 
 void TForm1::Memo1Change(QObject*)
@@ -384,5 +536,5 @@ void TForm1::Memo1Change(QObject*)
 
 void TForm1::FormCreate(QObject*)
 {
-    Running = false;
+    runState_ = RunState::Idle;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 class QCheckBox;
+class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QPlainTextEdit;
@@ -22,7 +23,7 @@ class QPlainTextEdit;
 // Load and a Clear button), the results and progress labels, GO and the logo.
 // The controls come from form1.ui; the handlers below are bound to them in
 // the constructor. Everything the window knows lives in its controls, plus
-// Running.
+// the state of its run.
 class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
 
@@ -61,6 +62,8 @@ private:
     template <typename Sender, typename Signal>
     void bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*));
     void bindHandlers();
+    void bindShortcuts();
+    void describeForAssistiveTechnology();
     void setUpDialogs();
     void usePixelFonts();
     void useDesktopColours();
@@ -71,22 +74,33 @@ private:
     static void fitWidth(QLabel& label);
 
     class RunHooks;
-    quorlen::RunEnd runInWindow(const quorlen::RunRequest& request);
+    void runInWindow(const quorlen::RunRequest& request);
     void showProgress(std::string_view text);
-    void setRunning(bool running);
+    // Idle: Panel1 is GO. Running: a run is under way, Panel1 is Cancel.
+    // Stopping: Cancel was pressed and the run finishes the line it forms.
+    enum class RunState { Idle, Running, Stopping };
+    void setRunState(RunState state);
+    bool Running() const { return runState_ == RunState::Running; }
+    void closeIfAsked();
+
+    void pressGo();
+    void cancelRun();
+    void loadFocusedColumn();
 
     void loadSlot(std::size_t slot, QObject* sender);
+    void loadFile(std::size_t slot, const QString& path);
+    bool dropFiles(QObject* viewport, QDropEvent& drop);
     void clearSlot(std::size_t slot, QObject* sender);
 
     std::array<QPlainTextEdit*, quorlen::kSlotCount> memos() const;
     std::array<QCheckBox*, quorlen::kSlotCount> useBoxes() const;
+    std::array<quorlen::PanelButton*, quorlen::kSlotCount> loadButtons() const;
+    std::array<quorlen::PanelButton*, quorlen::kSlotCount> clearButtons() const;
 
-    bool Running = false;
-    // From the start of a run until it has returned, also while a cancelled
-    // run finishes its last line.
-    bool runUnderWay_ = false;
-    // The window was asked to close during a run; it closes when the run ends.
-    bool closeAfterRun_ = false;
+    RunState runState_ = RunState::Idle;
+    // The window was asked to close while a run was under way; it closes
+    // once the handler that ran it has returned, its error box included.
+    bool closeAsked_ = false;
     // The progress text Label2 shows, unless a slot change reset it since.
     std::string progressShown_;
 

@@ -43,9 +43,16 @@ std::int32_t MemoSlot::lineCount() const
 
 std::string_view MemoSlot::line(std::int32_t i) const
 {
-    if (!encoded_)
+    // Checked here rather than through readLines(): this runs for every line.
+    if (!encoded_) [[unlikely]]
         encodeLines();
     return lines_.line(i);
+}
+
+void MemoSlot::readLines() const
+{
+    if (!encoded_)
+        encodeLines();
 }
 
 void MemoSlot::encodeLines() const

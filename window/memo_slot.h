@@ -33,6 +33,9 @@ public:
     std::int32_t lineCount() const override;
     // The whole line, however long.
     std::string_view line(std::int32_t i) const override;
+    // Encodes the lines now unless they are kept already, so the cost of a
+    // large memo's first read can be paid (and shown) before a run.
+    void readLines() const;
 
 private:
     void encodeLines() const;

@@ -1,6 +1,7 @@
 #include "memo_text.h"
 
-#include <QGuiApplication>
+#include "busy_cursor.h"
+
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,15 +23,6 @@ bool sameText(QStringView raw, QStringView text)
     return true;
 }
 
-// A million lines take seconds to lay in; say so with the busy cursor.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 bool replaceMemoText(QPlainTextEdit& memo, const QString& text)
@@ -38,6 +30,7 @@ bool replaceMemoText(QPlainTextEdit& memo, const QString& text)
     QTextDocument& document = *memo.document();
     if (sameText(document.toRawText(), text))
         return false;
+    // A million lines take seconds to lay in.
     const BusyCursor busy;
     // One edit block: one change signal, one undo step, and the document is
     // laid out once instead of line by line.

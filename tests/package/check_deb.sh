@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build tree with CPack, unpacks it into a
 # scratch root and checks that it holds exactly the installed files, that the
-# pictures and desktop files are the ones in resources/, and that its
-# dependencies were derived from the binary.
+# pictures and desktop files are the ones in resources/, that its
+# dependencies were derived from the binary, and, when lintian is installed,
+# that Debian's checker finds no error and no warning in it.
 # Usage: check_deb.sh BUILD_DIR SOURCE_DIR WORK_DIR
 # CMAKE and CPACK name the tools of the build tree's CMake (default: from PATH).
 set -euo pipefail
@@ -13,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 # CTest normally runs after a full build; this only makes sure of it.
-"$cmake" --build "$build" --target quorlen
+"$cmake" --build "$build"
 "$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack did not build the package"; }
 
@@ -34,6 +35,10 @@ apps=usr/share/icons/hicolor
 expected=$(sort <<LIST
 ./usr/bin/quorlen
 ./usr/share/applications/com.tarnwick.quorlen.desktop
+./usr/share/doc/quorlen/README.md
+./usr/share/doc/quorlen/changelog.gz
+./usr/share/doc/quorlen/copyright
+./usr/share/man/man1/quorlen.1.gz
 ./usr/share/metainfo/com.tarnwick.quorlen.metainfo.xml
 ./$apps/16x16/apps/quorlen.png
 ./$apps/32x32/apps/quorlen.png
@@ -60,4 +65,13 @@ same icon-32.png $apps/32x32/apps/quorlen.png
 same icon-48.png $apps/48x48/apps/quorlen.png
 same icon-128.png $apps/128x128/apps/quorlen.png
 same icon.svg $apps/scalable/apps/quorlen.svg
+same debian/copyright usr/share/doc/quorlen/copyright
 echo "package $(basename "$deb") holds the expected files"
+
+if command -v lintian >/dev/null; then
+  # Informational tags are allowed; an error or a warning fails.
+  lintian --fail-on error,warning "$deb" || fail "lintian reports the errors or warnings above"
+  echo "lintian finds no error and no warning"
+else
+  echo "lintian is not installed: the package was not checked by it"
+fi

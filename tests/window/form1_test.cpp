@@ -61,6 +61,7 @@ private Q_SLOTS:
     void cancelledLoad();
     void loadFailures_data();
     void loadFailures();
+    void waitCursorWhileLoading();
     void openDialogRemembersFileAndFilter();
     void loadAndClearAreOneUndoStep();
     void clearKeepsTheUseBox();
@@ -212,7 +213,9 @@ void Form1Test::colours_data()
                                 << QApplication::palette().color(QPalette::ButtonText);
     QTest::newRow("labels") << "Label1" << QPalette::WindowText << orange;
     QTest::newRow("progress label") << "Label2" << QPalette::WindowText << orange;
-    const QColor greyText = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    // The usual desktop grey for grey text, not a style's pale one: the
+    // white caption must stay readable.
+    const QColor greyText(0x6D, 0x6D, 0x6D);
     for (int k = 1; k <= 5; ++k) {
         QTest::addRow("Memo%d", k) << QString("Memo%1").arg(k) << QPalette::Base << QColor(0xBD, 0xC3, 0xC7);
         QTest::addRow("CheckBox%d", k) << QString("CheckBox%1").arg(k) << QPalette::WindowText << white;
@@ -595,10 +598,23 @@ void Form1Test::loadFailures()
     QCOMPARE(form().Memo3->toPlainText(), QStringLiteral("keep"));
     QVERIFY(!form().CheckBox3->isChecked());
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 7%"));
+    QVERIFY(!QGuiApplication::overrideCursor());
 
     // The window goes on.
     loadThrough(2, file(QStringLiteral("k.txt"), "a\nb\n"));
     QCOMPARE(form().Label1->text(), QStringLiteral("Results: 2"));
+}
+
+void Form1Test::waitCursorWhileLoading()
+{
+    std::optional<Qt::CursorShape> whileLaidIn;
+    connect(form().Memo1, &QPlainTextEdit::textChanged, this, [&] {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            whileLaidIn = cursor->shape();
+    });
+    loadThrough(0, file(QStringLiteral("k.txt"), "a\nb\n"));
+    QCOMPARE(whileLaidIn, std::optional(Qt::WaitCursor));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void Form1Test::openDialogRemembersFileAndFilter()

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void changesDuringARunReachLaterLines();
     void goWhileACancelledRunStopsIsIgnored();
     void closingDuringARunWaitsForItsEnd();
+    void closingDuringAFailingRunWaitsForTheErrorBox();
+    void progressTakesTheSeparatorOfTheMoment();
     void failuresShowTheFileAndReturnToGo_data();
     void failuresShowTheFileAndReturnToGo();
     void realSaveDialog();
@@ -269,6 +271,49 @@ void RunControlTest::closingDuringARunWaitsForItsEnd()
     });
     QCOMPARE(contents(out), QByteArray("a\r\n"));
     QTRY_VERIFY(!form().isVisible());
+}
+
+void RunControlTest::closingDuringAFailingRunWaitsForTheErrorBox()
+{
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    form().Memo1->setPlainText(QStringLiteral("a\nb"));
+    quorlen::test::ErrorBoxCatcher catcher;
+    bool visibleWithTheBox = false;
+    catcher.whenSeen = [&] { visibleWithTheBox = form().isVisible(); };
+    go(QStringLiteral("/dev/full"), [&] { form().close(); });
+
+    QCOMPARE(catcher.boxes.size(), std::size_t{1});
+    QCOMPARE(catcher.boxes.front().text, QStringLiteral("Cannot write file /dev/full: No space left on device."));
+    QVERIFY(visibleWithTheBox);
+    QTRY_VERIFY(!form().isVisible()); // and closes once the box is dismissed
+}
+
+// A locale change during a run reaches the progress label with the next
+// figure, not with the next run.
+void RunControlTest::progressTakesTheSeparatorOfTheMoment()
+{
+    QString keywords;
+    for (int i = 0; i < 3000; ++i)
+        keywords += QStringLiteral("k\n");
+    form().Memo1->setPlainText(keywords);
+    form().Memo2->setPlainText(keywords);
+    QString figure;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        const QString text = form().Label2->text();
+        if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('.'))) {
+            figure = text;
+            watcher.stop();
+            QTest::mouseClick(form().Panel1, Qt::LeftButton);
+        }
+    });
+    go(QStringLiteral("/dev/null"), [&] {
+        form().setLocale(QLocale(QLocale::German, QLocale::Germany));
+        watcher.start(0);
+    });
+
+    QVERIFY2(figure.contains(QLatin1Char(',')), qPrintable(figure));
 }
 
 void RunControlTest::failuresShowTheFileAndReturnToGo_data()

@@ -35,6 +35,8 @@ void ErrorBoxCatcher::look()
         return;
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->buttons().size(), ok != nullptr});
+    if (whenSeen)
+        whenSeen();
     if (ok)
         ok->click();
     else

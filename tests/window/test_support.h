@@ -51,6 +51,8 @@ public:
 
     ErrorBoxCatcher();
     std::vector<Box> boxes;
+    // Runs when a box has been seen, before it is dismissed.
+    std::function<void()> whenSeen;
 
 private:
     void look();
