@@ -11,9 +11,9 @@ std::string rateText(double perSecond)
 {
     char text[32];
     if (perSecond >= 1e6)
-        std::snprintf(text, sizeof text, "%.1f M", perSecond / 1e6);
+        std::snprintf(text, sizeof text, "%.1f M ", perSecond / 1e6);
     else if (perSecond >= 1e3)
-        std::snprintf(text, sizeof text, "%.1f k", perSecond / 1e3);
+        std::snprintf(text, sizeof text, "%.1f k ", perSecond / 1e3);
     else
         std::snprintf(text, sizeof text, "%.0f ", perSecond);
     return text;

@@ -1,13 +1,17 @@
-# Installation into the standard places of a Linux desktop, and a Debian
-# package of that installation built by CPack (`make package`).
+# Installation into the standard places of a Linux desktop, and two Debian
+# packages of it built by CPack (`make package`): `quorlen`, the window
+# program (component `window`), and `quorlen-cli`, the command line alone
+# with nothing of Qt (component `cli`), so a server can install it by itself.
 include(GNUInstallDirs)
 
 set(QUORLEN_APP_ID com.tarnwick.quorlen)
 set(quorlen_res ${PROJECT_SOURCE_DIR}/resources)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME window)
 
 if(TARGET quorlen)
   install(TARGETS quorlen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+install(TARGETS quorlen-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
 install(FILES ${quorlen_res}/${QUORLEN_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${quorlen_res}/${QUORLEN_APP_ID}.metainfo.xml
@@ -67,6 +71,9 @@ endfunction()
 quorlen_debian_docs(quorlen)
 quorlen_man_page(${quorlen_res}/quorlen.1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorlen)
+quorlen_debian_docs(quorlen-cli COMPONENT cli)
+quorlen_man_page(${QUORLEN_CLI_MAN_PAGE} COMPONENT cli)
+add_dependencies(gzip_quorlen-cli.1 quorlen-cli-man)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorlen)
@@ -86,4 +93,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tarnwick.example/quorlen)
 # Dependencies come from the libraries the binary links (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL window cli)
+set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME quorlen)
+# CPack puts the one summary above each package's own description.
+set(CPACK_DEBIAN_WINDOW_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME quorlen-cli)
+set(CPACK_DEBIAN_CLI_DESCRIPTION "\
+quorlen-cli is the command line of Quorlen: it writes every combination of
+one line from each of up to five keyword files, the same lines as the
+window, for scripts, pipes, servers without a display and jobs split into
+parts across machines. It needs no graphical libraries.")
 include(CPack)
