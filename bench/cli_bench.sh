@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process figures of quorlen-cli on the engine benchmark's cases: the
 # default jobs, --jobs=1, and a raw write of the same number of bytes from
-# /dev/zero in 1 MiB blocks (dd), each the median of RUNS runs, all into
+# /dev/zero in 1 MiB blocks (dd), each the median of RUNS runs taken in
+# turns, all into
 # BENCH_DIR (tmpfs by default). Then the peak memory of a run of 10^6 lines
 # beside one of 10^9 lines into /dev/null.
 # Usage: cli_bench.sh BUILD_DIR
@@ -24,8 +25,7 @@ seconds() { # command... → wall seconds of one run
   end=$(date +%s.%N)
   echo "$end - $start" | bc -l
 }
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-timed() { for _ in $(seq "$runs"); do seconds "$@"; done | median; }
+median() { tr ' ' '\n' | sort -g | awk 'NF {a[++n]=$1} END {print a[int((n+1)/2)]}'; }
 
 printf '%-11s %12s %14s %16s %8s %16s %8s %16s\n' case lines bytes \
   "default jobs" ratio "--jobs=1" ratio "raw write (dd)"
@@ -40,9 +40,15 @@ for spec in TwoSlots:2:5000 ThreeSlots:3:300 FiveSlots:5:30; do
   for k in $(seq "$slots"); do files+=("$folder/column-$k.txt"); done
   lines=$("$cli" --count "${files[@]}")
   bytes=$("$cli" --size "${files[@]}")
-  t_default=$(timed "$cli" --no-progress -o "$out" "${files[@]}")
-  t_one=$(timed "$cli" --no-progress --jobs=1 -o "$out" "${files[@]}")
-  t_dd=$(timed dd if=/dev/zero of="$out" bs=1M iflag=count_bytes count="$bytes")
+  # The three take turns, so a slow spell of this shared machine touches
+  # each of them alike.
+  t_default='' t_one='' t_dd=''
+  for _ in $(seq "$runs"); do
+    t_default+=" $(seconds "$cli" --no-progress -o "$out" "${files[@]}")"
+    t_one+=" $(seconds "$cli" --no-progress --jobs=1 -o "$out" "${files[@]}")"
+    t_dd+=" $(seconds dd if=/dev/zero of="$out" bs=1M iflag=count_bytes count="$bytes")"
+  done
+  t_default=$(median <<<"$t_default") t_one=$(median <<<"$t_one") t_dd=$(median <<<"$t_dd")
   rate() { echo "$lines / $1 / 1000000" | bc -l | xargs printf '%.1f M lines/s'; }
   ratio() { echo "$t_dd / $1" | bc -l | xargs printf '%.2f'; }
   printf '%-11s %12s %14s %16s %8s %16s %8s %16s\n' "$name" "$lines" "$bytes" \

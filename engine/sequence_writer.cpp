@@ -7,7 +7,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string_view>
 #include <sys/stat.h>
 #include <thread>
@@ -18,13 +17,11 @@ namespace quorlen {
 
 namespace {
 
-// 0 when every byte went out, else the errno of the failure. A negative
-// offset writes at the descriptor's own position.
-int writeAll(int fd, std::string_view bytes, off_t offset)
+// 0 when every byte went out, else the errno of the failure.
+int writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t n = offset < 0 ? ::write(fd, bytes.data(), bytes.size())
-                                     : ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -32,21 +29,17 @@ int writeAll(int fd, std::string_view bytes, off_t offset)
         if (n == 0)
             return EIO;
         bytes.remove_prefix(static_cast<std::size_t>(n));
-        if (offset >= 0)
-            offset += n;
     }
     return 0;
 }
 
-// Where the output goes. A regular file opened without O_APPEND takes each
-// block at its own offset, so jobs write without waiting for each other;
-// anything else (a pipe, a terminal, an appending descriptor) takes the
-// blocks in order.
+// Where the output goes, and for a regular file where its first line goes,
+// so that a failed run can take back what it wrote after the last whole
+// block.
 struct Target {
     int fd = -1;
     bool regular = false;
-    bool positioned = false;
-    off_t base = 0; // where the first line goes (regular files)
+    off_t base = 0;
 
     explicit Target(int descriptor) : fd(descriptor)
     {
@@ -55,14 +48,16 @@ struct Target {
         if (!regular)
             return;
         const int flags = ::fcntl(fd, F_GETFL);
-        const bool appending = flags >= 0 && (flags & O_APPEND) != 0;
-        base = appending ? st.st_size : ::lseek(fd, 0, SEEK_CUR);
-        positioned = !appending && base >= 0;
+        base = (flags >= 0 && (flags & O_APPEND) != 0) ? st.st_size : ::lseek(fd, 0, SEEK_CUR);
+        regular = base >= 0;
     }
 };
 
-// What the jobs share: which block is next to form, which blocks are on
-// disk, and how the run ended.
+// What the jobs share: which block is next to form, which is next to write,
+// and how the run ended. Blocks are written in order by the job that formed
+// them, when its turn comes: one file takes one write at a time anyway (a
+// file system locks the file for each write), and writes at their own
+// offsets from several jobs measured slower than writes in turn.
 class BlockPipeline {
 public:
     BlockPipeline(const CombinationSequence& sequence, const LineRange& range, int fd, const std::atomic<int>& stop,
@@ -90,8 +85,7 @@ public:
                 return;
             const WideCount first = firstLine(block);
             const std::uint64_t lines = linesIn(block);
-            const WideCount offset = sequence_.bytesBefore(first) - startBytes_;
-            const WideCount size = sequence_.bytesBefore(first + WideCount(lines)) - startBytes_ - offset;
+            const WideCount size = sequence_.bytesBefore(first + WideCount(lines)) - sequence_.bytesBefore(first);
             const std::size_t need = static_cast<std::size_t>(size.low64()) + kLinePadding;
             if (need > capacity) {
                 // Room to spare, so blocks that come out a little longer
@@ -103,10 +97,7 @@ public:
             }
             const char* end = sequence_.form(first, lines, buffer.get());
             const std::string_view bytes(buffer.get(), static_cast<std::size_t>(end - buffer.get()));
-            const bool written = target_.positioned
-                                     ? finish(block, writeAll(target_.fd, bytes, target_.base + static_cast<off_t>(offset.low64())))
-                                     : writeInTurn(block, bytes);
-            if (!written)
+            if (!writeInTurn(block, bytes))
                 return;
         }
     }
@@ -119,12 +110,10 @@ public:
         r.error = error_;
         r.end = (error_ != 0 || linesWritten_ != range_.count) ? RunEnd::Stopped : RunEnd::Completed;
         if (target_.regular) {
-            // A failure may leave part of a block, or whole blocks past a
-            // gap: keep exactly the lines reported written.
+            // A failed write may leave part of a block: keep exactly the
+            // lines reported written.
             const off_t end = target_.base + static_cast<off_t>((sequence_.bytesBefore(range_.first + linesWritten_) - startBytes_).low64());
-            if (error_ != 0)
-                static_cast<void>(::ftruncate(target_.fd, end));
-            if (target_.positioned)
+            if (error_ != 0 && ::ftruncate(target_.fd, end) == 0)
                 ::lseek(target_.fd, end, SEEK_SET);
         }
         return r;
@@ -147,27 +136,15 @@ private:
                 return false;
         }
         // Only the job whose turn it is gets here, so the write needs no lock.
-        return finish(block, writeAll(target_.fd, bytes, -1));
-    }
-
-    // Records a block as written (or failed) and moves the count of lines on
-    // disk over every block that now follows the written ones without a gap.
-    bool finish(std::uint64_t block, int error)
-    {
+        const int error = writeAll(target_.fd, bytes);
         std::lock_guard lock(mutex_);
         if (error != 0) {
-            if (error_ == 0)
-                error_ = error;
+            error_ = error;
             failed_.store(true, std::memory_order_relaxed);
         } else {
-            done_.insert(block);
-            const WideCount before = linesWritten_;
-            while (!done_.empty() && *done_.begin() == nextToWrite_) {
-                linesWritten_ += WideCount(linesIn(nextToWrite_));
-                done_.erase(done_.begin());
-                ++nextToWrite_;
-            }
-            if (written_ && linesWritten_ != before)
+            linesWritten_ += WideCount(linesIn(block));
+            ++nextToWrite_;
+            if (written_)
                 written_(linesWritten_);
         }
         turn_.notify_all();
@@ -188,10 +165,9 @@ private:
     std::atomic<bool> failed_{false};
     std::mutex mutex_;
     std::condition_variable turn_;
-    // Guarded by mutex_: the first block not yet on disk, blocks written
-    // past it, the lines before it, the first failure.
+    // Guarded by mutex_: the next block to write, the lines before it, the
+    // failure that ended the run.
     std::uint64_t nextToWrite_ = 0;
-    std::set<std::uint64_t> done_;
     WideCount linesWritten_;
     int error_ = 0;
 };

@@ -36,8 +36,9 @@ using WrittenHook = std::function<void(const WideCount& linesWritten)>;
 // buffers of their own, and each block is written when all before it are,
 // so memory stays at one buffer per job. A non-zero `stop` ends the run at
 // the next block boundary: every block already formed is still written, so
-// the file always holds exactly the first linesWritten lines. A failed write
-// ends every job and is reported once.
+// the output always holds exactly the first linesWritten lines. A failed
+// write ends every job and is reported once; a regular file is then cut back
+// to the lines written whole.
 WriteResult writeLines(const CombinationSequence& sequence, const LineRange& range, int fd,
                        const std::atomic<int>& stop, const WriteOptions& options = {},
                        const WrittenHook& written = {});

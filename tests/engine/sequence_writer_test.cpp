@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -106,6 +108,38 @@ TEST_F(SequenceWriterTest, WriteFailureEndsEveryJobAndIsReportedOnce)
         EXPECT_EQ(result.error, ENOSPC);
         EXPECT_EQ(result.linesWritten, WideCount(0));
     }
+}
+
+// A file that cannot grow past 200 bytes: the block that crosses the limit
+// is written in part, and the run must take that part back.
+TEST_F(SequenceWriterTest, AFailedWriteLeavesOnlyWholeLines)
+{
+    const CombinationSequence sequence(paddedColumns(kColumns), LineFormat{});
+    const Lines expected = referenceLines(kColumns, LineFormat{});
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    for (const bool appending : {false, true})
+        for (const unsigned jobs : {1u, 2u, 7u}) {
+            std::ofstream(path_, std::ios::binary) << (appending ? "kept\n" : "");
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | (appending ? O_APPEND : O_TRUNC));
+            ASSERT_GE(fd, 0);
+            rlimit small = old;
+            small.rlim_cur = 200;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const std::atomic<int> stop{0};
+            const WriteResult result = writeLines(sequence, {0, sequence.lineCount()}, fd, stop, {jobs, 50});
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            ::close(fd);
+            EXPECT_EQ(result.error, EFBIG);
+            ASSERT_TRUE(result.linesWritten.fitsIn64());
+            const std::size_t n = result.linesWritten.low64();
+            EXPECT_GT(n, 0u);
+            std::ifstream in(path_, std::ios::binary);
+            const std::string written{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_EQ(written, (appending ? "kept\n" : "") + concat(expected, 0, n)) << jobs;
+        }
+    std::signal(SIGXFSZ, previous);
 }
 
 } // namespace
