@@ -55,12 +55,13 @@ for spec in TwoSlots:2:5000 ThreeSlots:3:300 FiveSlots:5:30; do
     "$(rate "$t_default")" "$(ratio "$t_default")" "$(rate "$t_one")" "$(ratio "$t_one")" "$(rate "$t_dd")"
 done
 
-# Peak resident memory: three columns of 100 and of 1000 lines.
-mkdir -p "$work/soak"
-for per in 100 1000; do
-  [ -f "$work/soak/$per/column-3.txt" ] || { mkdir -p "$work/soak/$per"; "$keywords" 3 "$per" "$work/soak/$per"; }
-  files=("$work/soak/$per"/column-{1,2,3}.txt)
-  n=$("$cli" --count "${files[@]}")
-  kib=$(/usr/bin/time -f %M "$cli" --no-progress -o /dev/null "${files[@]}" 2>&1 >/dev/null | tail -1)
-  printf 'peak memory, %s lines into /dev/null: %s KiB\n' "$n" "$kib"
+# Peak resident memory: two columns of 1000 lines, then three (the same
+# keyword lines, a thousand times the output).
+soak=$work/soak
+[ -f "$soak/column-3.txt" ] || { mkdir -p "$soak"; "$keywords" 3 1000 "$soak"; }
+for files in "$soak/column-1.txt $soak/column-2.txt" "$soak/column-1.txt $soak/column-2.txt $soak/column-3.txt"; do
+  read -r -a list <<<"$files"
+  n=$("$cli" --count "${list[@]}")
+  kib=$(for _ in 1 2 3; do /usr/bin/time -f %M "$cli" --no-progress -o /dev/null "${list[@]}" 2>&1 >/dev/null | tail -1; done | median)
+  printf 'peak memory, %s lines into /dev/null: %s KiB (median of 3)\n' "$n" "$kib"
 done

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -53,6 +57,35 @@ struct Target {
     }
 };
 
+// A job's block buffer. Its pages are all touched at the start, so a long
+// run takes no more memory than a short one, and asked for as huge pages:
+// on a virtual machine each page fault is dear, and thousands of them for a
+// few megabytes cost more than a short run itself.
+class BlockBuffer {
+public:
+    char* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+
+    void resize(std::size_t bytes)
+    {
+        constexpr std::size_t kHuge = std::size_t{2} << 20;
+        bytes_.reset();
+        size_ = (bytes + kHuge - 1) / kHuge * kHuge;
+        bytes_.reset(static_cast<char*>(std::aligned_alloc(kHuge, size_)));
+        if (!bytes_)
+            throw std::bad_alloc();
+        ::madvise(bytes_.get(), size_, MADV_HUGEPAGE);
+        std::memset(bytes_.get(), 0, size_);
+    }
+
+private:
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> bytes_;
+    std::size_t size_ = 0;
+};
+
 // What the jobs share: which block is next to form, which is next to write,
 // and how the run ended. Blocks are written in order by the job that formed
 // them, when its turn comes: one file takes one write at a time anyway (a
@@ -66,6 +99,7 @@ public:
           blockBytes_(options.blockBytes), startBytes_(sequence.bytesBefore(range.first))
     {
         const WideCount bytes = sequence.bytesBefore(range.first + range.count) - startBytes_;
+        rangeBytes_ = bytes.fitsIn64() ? static_cast<std::size_t>(bytes.low64()) : std::numeric_limits<std::size_t>::max() / 2;
         const double average = range.count.isZero() ? 1.0 : std::max(1.0, bytes.toDouble() / range.count.toDouble());
         linesPerBlock_ = static_cast<std::uint64_t>(std::max(1.0, static_cast<double>(options.blockBytes) / average));
         const WideCount::Division blocks = range.count.divMod(linesPerBlock_);
@@ -75,8 +109,7 @@ public:
 
     void work()
     {
-        std::unique_ptr<char[]> buffer;
-        std::size_t capacity = 0;
+        BlockBuffer buffer;
         for (;;) {
             if (stop_.load(std::memory_order_relaxed) != 0 || failed_.load(std::memory_order_relaxed))
                 return;
@@ -87,16 +120,14 @@ public:
             const std::uint64_t lines = linesIn(block);
             const WideCount size = sequence_.bytesBefore(first + WideCount(lines)) - sequence_.bytesBefore(first);
             const std::size_t need = static_cast<std::size_t>(size.low64()) + kLinePadding;
-            if (need > capacity) {
-                // Room to spare, so blocks that come out a little longer
-                // than the average do not make the buffer grow step by step
-                // (each step would leave the old one behind in the heap).
-                capacity = std::max(need, blockBytes_) * 2;
-                buffer.reset();
-                buffer = std::make_unique_for_overwrite<char[]>(capacity);
+            if (need > buffer.size()) {
+                // Room to spare, so blocks that come out longer than the
+                // average (long keywords in a slow column) do not make the
+                // buffer grow step by step; no more than the whole range needs.
+                buffer.resize(std::max(need, std::min(2 * blockBytes_, rangeBytes_ + kLinePadding)));
             }
-            const char* end = sequence_.form(first, lines, buffer.get());
-            const std::string_view bytes(buffer.get(), static_cast<std::size_t>(end - buffer.get()));
+            const char* end = sequence_.form(first, lines, buffer.data());
+            const std::string_view bytes(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
             if (!writeInTurn(block, bytes))
                 return;
         }
@@ -158,6 +189,7 @@ private:
     const WrittenHook& written_;
     const std::size_t blockBytes_;
     const WideCount startBytes_;
+    std::size_t rangeBytes_ = 0;
     std::uint64_t linesPerBlock_ = 1;
     std::uint64_t blockCount_ = 0;
 
