@@ -29,6 +29,14 @@ CombinationSequence::CombinationSequence(const std::vector<PaddedLines>& columns
         Column c;
         c.count = static_cast<std::uint32_t>(lines.count());
         c.fixed = last ? tail.size() : 0;
+        // One allocation of the exact size: growing step by step would touch
+        // every page several times over.
+        std::size_t size = kLinePadding;
+        for (std::uint32_t i = 0; i < c.count; ++i) {
+            const std::size_t length = lines.line(static_cast<std::int32_t>(i)).size();
+            size += (length > 0 ? format_.separator.size() + length : 0) + (last ? tail.size() : 0);
+        }
+        c.bytes.reserve(size);
         c.starts.reserve(c.count + std::size_t{1});
         c.starts.push_back(0);
         for (std::uint32_t i = 0; i < c.count; ++i) {
@@ -44,7 +52,6 @@ CombinationSequence::CombinationSequence(const std::vector<PaddedLines>& columns
             c.starts.push_back(c.bytes.size());
         }
         c.bytes.append(kLinePadding, '\0');
-        c.bytes.shrink_to_fit();
         columns_.push_back(std::move(c));
     }
     for (std::size_t j = columns_.size(); j-- > 1;) {
