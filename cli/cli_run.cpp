@@ -189,12 +189,13 @@ void checkSpace(const Options& o, const Environment& env, const WideCount& need,
                   + " free; write a smaller selection with --limit or --part, or use --force to write anyway");
 }
 
-std::string resumeAdvice(const Options& o, const WideCount& written)
+// What to add to the same command to write the lines a stopped run left.
+std::string resumeAdvice(const Options& o, const LineRange& range, const WideCount& written)
 {
     const Selection& s = o.selection;
     std::string advice = "add --skip=" + (s.skip + written).toString();
     if (s.limit)
-        advice += " --limit=" + (*s.limit - min(written, *s.limit)).toString();
+        advice += " --limit=" + (range.count - written).toString();
     return advice + (o.output ? " --append" : " and append to the same output");
 }
 
@@ -246,7 +247,7 @@ int runLines(const Options& o, const Environment& env, const CombinationSequence
     if (result.end == RunEnd::Stopped) {
         const int signal = env.stop ? env.stop->load() : 0;
         tell(env, "stopped after " + result.linesWritten.toString() + " of " + range.count.toString()
-                      + " lines; to finish: " + resumeAdvice(o, result.linesWritten));
+                      + " lines; to finish: " + resumeAdvice(o, range, result.linesWritten));
         return 128 + (signal != 0 ? signal : SIGINT);
     }
     return 0;

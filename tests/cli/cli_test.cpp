@@ -380,6 +380,8 @@ TEST_F(CliTest, AStopBeforeTheFirstBlockTellsHowToFinish)
     EXPECT_EQ(o.err, "quorlen-cli: stopped after 0 of 7 lines; to finish: add --skip=2 --append\n");
     EXPECT_EQ(run({"--limit=4", a, a}).err, "quorlen-cli: stopped after 0 of 4 lines; to finish: add --skip=0 --limit=4 and "
                                             "append to the same output\n");
+    EXPECT_EQ(run({"--limit=99", "--skip=1", a, a}).err, "quorlen-cli: stopped after 0 of 8 lines; to finish: add --skip=1 "
+                                                       "--limit=8 and append to the same output\n");
 }
 
 } // namespace
