@@ -29,8 +29,8 @@ median() { tr ' ' '\n' | sort -g | awk 'NF {a[++n]=$1} END {print a[int((n+1)/2)
 
 printf '%-11s %12s %14s %16s %8s %16s %8s %16s\n' case lines bytes \
   "default jobs" ratio "--jobs=1" ratio "raw write (dd)"
-for spec in TwoSlots:2:5000 ThreeSlots:3:300 FiveSlots:5:30; do
-  IFS=: read -r name slots per <<<"$spec"
+for bench_case in TwoSlots:2:5000 ThreeSlots:3:300 FiveSlots:5:30; do
+  IFS=: read -r name slots per <<<"$bench_case"
   folder=$work/$name
   if [ ! -f "$folder/column-$slots.txt" ]; then
     mkdir -p "$folder"
