@@ -5,9 +5,11 @@
 #include "options.h"
 #include "progress_line.h"
 #include "sequence_writer.h"
+#include "write_fully.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -33,30 +35,16 @@ std::string reason(int error)
     return std::strerror(error);
 }
 
-// 0 when all of text was written, else the errno of the failure.
-int put(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 // Messages on standard error: when that fails there is nowhere left to tell.
 void say(int fd, std::string_view text)
 {
-    static_cast<void>(put(fd, text));
+    static_cast<void>(writeFully(fd, text));
 }
 
 // A result on standard output; a reader that has gone is no failure.
 void answer(int fd, std::string_view text)
 {
-    const int error = put(fd, text);
+    const int error = writeFully(fd, text);
     if (error != 0 && error != EPIPE)
         throw Failure("Cannot write standard output: " + reason(error));
 }
@@ -152,8 +140,9 @@ std::string outputName(const Options& o)
 }
 
 // Refuses a run whose output cannot fit where it goes: the free space of the
-// file system, plus what the file being replaced holds now.
-void checkSpace(const Options& o, const Environment& env, const WideCount& need, int outFd)
+// file system, plus what the file being replaced holds now. Before the
+// output file is opened, so a refused run changes nothing.
+void checkSpace(const Options& o, const Environment& env, const WideCount& need)
 {
     if (o.force || !env.freeBytes)
         return;
@@ -175,9 +164,9 @@ void checkSpace(const Options& o, const Environment& env, const WideCount& need,
         free = env.freeBytes(dir.get());
     } else {
         struct stat st {};
-        if (::fstat(outFd, &st) != 0 || !S_ISREG(st.st_mode))
+        if (::fstat(env.out, &st) != 0 || !S_ISREG(st.st_mode))
             return;
-        free = env.freeBytes(outFd);
+        free = env.freeBytes(env.out);
     }
     if (!free)
         return;
@@ -201,30 +190,32 @@ std::string resumeAdvice(const Options& o, const LineRange& range, const WideCou
 
 int runLines(const Options& o, const Environment& env, const CombinationSequence& sequence, const LineRange& range)
 {
+    checkSpace(o, env, sequence.bytesOf(range));
     std::optional<Descriptor> file;
     int fd = env.out;
     if (o.output) {
-        checkSpace(o, env, sequence.bytesBefore(range.first + range.count) - sequence.bytesBefore(range.first), -1);
         const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (o.append ? O_APPEND : O_TRUNC);
         file.emplace(::open(o.output->c_str(), flags, 0666));
         if (file->get() < 0)
             throw Failure("Cannot create file " + *o.output + ": " + reason(errno));
         fd = file->get();
-    } else {
-        checkSpace(o, env, sequence.bytesBefore(range.first + range.count) - sequence.bytesBefore(range.first), fd);
     }
 
     // A terminal shows progress unless the lines themselves go to it.
     const bool showProgress = o.progress == Progress::On
                               || (o.progress == Progress::Auto && env.errIsTerminal && (o.output || !env.outIsTerminal));
     ProgressRedraw redraw(env.now());
+    // Over the line drawn before, clearing what is left of it.
+    const auto draw = [&](const WideCount& written, std::chrono::duration<double> elapsed, const char* end) {
+        say(env.err, "\r" + progressLine(written, range.count, elapsed) + "\x1b[K" + end);
+    };
     WrittenHook hook;
     if (showProgress) {
-        say(env.err, "\r" + progressLine(WideCount(), range.count, {}) + "\x1b[K");
+        draw(WideCount(), {}, "");
         hook = [&](const WideCount& written) {
             const auto now = env.now();
             if (redraw.due(now))
-                say(env.err, "\r" + progressLine(written, range.count, redraw.elapsed(now)) + "\x1b[K");
+                draw(written, redraw.elapsed(now), "");
         };
     }
 
@@ -235,7 +226,7 @@ int runLines(const Options& o, const Environment& env, const CombinationSequence
     if (result.error == 0 && o.output)
         result.error = file->close();
     if (showProgress)
-        say(env.err, "\r" + progressLine(result.linesWritten, range.count, redraw.elapsed(env.now())) + "\x1b[K\n");
+        draw(result.linesWritten, redraw.elapsed(env.now()), "\n");
 
     if (result.error == EPIPE && !o.output)
         return 128 + SIGPIPE; // the reader has gone: end quietly, as a pipeline expects
@@ -272,7 +263,7 @@ int run(const Options& o, const Environment& env)
         return 0;
     }
     if (o.report == Report::Size) {
-        answer(env.out, (sequence.bytesBefore(range.first + range.count) - sequence.bytesBefore(range.first)).toString() + "\n");
+        answer(env.out, sequence.bytesOf(range).toString() + "\n");
         return 0;
     }
     return runLines(o, env, sequence, range);

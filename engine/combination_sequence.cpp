@@ -9,12 +9,6 @@
 
 namespace quorlen {
 
-namespace {
-
-constexpr std::size_t kMaxColumns = 5;
-
-} // namespace
-
 CombinationSequence::CombinationSequence(const std::vector<PaddedLines>& columns, const LineFormat& format)
     : format_(format)
 {
@@ -81,18 +75,12 @@ WideCount CombinationSequence::bytesBefore(const WideCount& n) const
 
     // Lines before n: for each column, those that share n's digits before it
     // and have a smaller digit in it, with every column after it free.
-    std::array<std::uint32_t, kMaxColumns> digits{};
     const bool whole = n == lineCount_;
-    if (whole) {
+    Digits digits{};
+    if (whole)
         digits[0] = columns_[0].count;
-    } else {
-        WideCount rest = n;
-        for (std::size_t j = columns_.size(); j-- > 0;) {
-            const WideCount::Division d = rest.divMod(columns_[j].count);
-            digits[j] = static_cast<std::uint32_t>(d.remainder);
-            rest = d.quotient;
-        }
-    }
+    else
+        digits = digitsOf(n);
 
     WideCount bytes;
     WideCount fixedStored;
@@ -113,6 +101,18 @@ WideCount CombinationSequence::bytesBefore(const WideCount& n) const
         fixedEmpty = fixedEmpty && c.isEmpty(d);
     }
     return bytes;
+}
+
+CombinationSequence::Digits CombinationSequence::digitsOf(const WideCount& n) const
+{
+    Digits digits{};
+    WideCount rest = n;
+    for (std::size_t j = columns_.size(); j-- > 0;) {
+        const WideCount::Division d = rest.divMod(columns_[j].count);
+        digits[j] = static_cast<std::uint32_t>(d.remainder);
+        rest = d.quotient;
+    }
+    return digits;
 }
 
 char* CombinationSequence::formHeadless(std::uint64_t count, char* out) const
@@ -136,13 +136,7 @@ char* CombinationSequence::form(const WideCount& first, std::uint64_t count, cha
         return formHeadless(count, out);
 
     const std::size_t k = columns_.size();
-    std::array<std::uint32_t, kMaxColumns> digits{};
-    WideCount rest = first;
-    for (std::size_t j = k; j-- > 0;) {
-        const WideCount::Division d = rest.divMod(columns_[j].count);
-        digits[j] = static_cast<std::uint32_t>(d.remainder);
-        rest = d.quotient;
-    }
+    Digits digits = digitsOf(first);
 
     // The head: prefix, then the parts of every column but the last; ends[j]
     // is where column j's part ends, empty[j] whether all parts up to it are.
@@ -209,7 +203,7 @@ char* CombinationSequence::form(const WideCount& first, std::uint64_t count, cha
 
 std::string CombinationSequence::lines(const WideCount& first, std::uint64_t count) const
 {
-    const WideCount size = bytesBefore(first + WideCount(count)) - bytesBefore(first);
+    const WideCount size = bytesOf({first, WideCount(count)});
     if (!size.fitsIn64())
         throw std::length_error("lines too large to hold");
     std::string out(size.low64() + kLinePadding, '\0');

@@ -4,11 +4,18 @@
 #include "padded_lines.h"
 #include "wide_count.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace quorlen {
+
+// A stretch of a sequence's lines.
+struct LineRange {
+    WideCount first;
+    WideCount count;
+};
 
 // The whole output of fixed columns as an indexed sequence of lines, the
 // first column slowest. Line n's parts follow from n's digits in the mixed
@@ -25,6 +32,11 @@ public:
 
     // The bytes of all lines before line n, n from 0 to lineCount().
     WideCount bytesBefore(const WideCount& n) const;
+    // The bytes of the lines of a range.
+    WideCount bytesOf(const LineRange& range) const
+    {
+        return bytesBefore(range.first + range.count) - bytesBefore(range.first);
+    }
 
     // Writes lines [first, first + count) at out and returns their end. out
     // needs room for their bytes (a difference of bytesBefore) plus
@@ -53,6 +65,10 @@ private:
         std::uint64_t emptiesBefore(std::uint32_t i) const;
     };
 
+    static constexpr std::size_t kMaxColumns = 5;
+    using Digits = std::array<std::uint32_t, kMaxColumns>;
+    // Line n's index in each column, in the mixed radix of their counts.
+    Digits digitsOf(const WideCount& n) const;
     char* formHeadless(std::uint64_t count, char* out) const;
 
     std::vector<Column> columns_;

@@ -1,6 +1,7 @@
 #include "output_file.h"
 
 #include "engine_error.h"
+#include "write_fully.h"
 
 #include <cerrno>
 #include <cstring>
@@ -42,14 +43,8 @@ void OutputFile::flush()
 
 void OutputFile::writeAll(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            fail("Cannot write file", written < 0 ? errno : EIO);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (const int error = writeFully(fd_, bytes))
+        fail("Cannot write file", error);
 }
 
 void OutputFile::close()

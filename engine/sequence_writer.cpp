@@ -1,7 +1,8 @@
 #include "sequence_writer.h"
 
+#include "write_fully.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -20,22 +21,6 @@
 namespace quorlen {
 
 namespace {
-
-// 0 when every byte went out, else the errno of the failure.
-int writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
 
 // Where the output goes, and for a regular file where its first line goes,
 // so that a failed run can take back what it wrote after the last whole
@@ -96,9 +81,9 @@ public:
     BlockPipeline(const CombinationSequence& sequence, const LineRange& range, int fd, const std::atomic<int>& stop,
                   const WriteOptions& options, const WrittenHook& written)
         : sequence_(sequence), range_(range), target_(fd), stop_(stop), written_(written),
-          blockBytes_(options.blockBytes), startBytes_(sequence.bytesBefore(range.first))
+          blockBytes_(options.blockBytes)
     {
-        const WideCount bytes = sequence.bytesBefore(range.first + range.count) - startBytes_;
+        const WideCount bytes = sequence.bytesOf(range);
         rangeBytes_ = bytes.fitsIn64() ? static_cast<std::size_t>(bytes.low64()) : std::numeric_limits<std::size_t>::max() / 2;
         const double average = range.count.isZero() ? 1.0 : std::max(1.0, bytes.toDouble() / range.count.toDouble());
         linesPerBlock_ = static_cast<std::uint64_t>(std::max(1.0, static_cast<double>(options.blockBytes) / average));
@@ -118,7 +103,7 @@ public:
                 return;
             const WideCount first = firstLine(block);
             const std::uint64_t lines = linesIn(block);
-            const WideCount size = sequence_.bytesBefore(first + WideCount(lines)) - sequence_.bytesBefore(first);
+            const WideCount size = sequence_.bytesOf({first, WideCount(lines)});
             const std::size_t need = static_cast<std::size_t>(size.low64()) + kLinePadding;
             if (need > buffer.size()) {
                 // Room to spare, so blocks that come out longer than the
@@ -143,7 +128,7 @@ public:
         if (target_.regular) {
             // A failed write may leave part of a block: keep exactly the
             // lines reported written.
-            const off_t end = target_.base + static_cast<off_t>((sequence_.bytesBefore(range_.first + linesWritten_) - startBytes_).low64());
+            const off_t end = target_.base + static_cast<off_t>(sequence_.bytesOf({range_.first, linesWritten_}).low64());
             if (error_ != 0 && ::ftruncate(target_.fd, end) == 0)
                 ::lseek(target_.fd, end, SEEK_SET);
         }
@@ -167,7 +152,7 @@ private:
                 return false;
         }
         // Only the job whose turn it is gets here, so the write needs no lock.
-        const int error = writeAll(target_.fd, bytes);
+        const int error = writeFully(target_.fd, bytes);
         std::lock_guard lock(mutex_);
         if (error != 0) {
             error_ = error;
@@ -188,7 +173,6 @@ private:
     const std::atomic<int>& stop_;
     const WrittenHook& written_;
     const std::size_t blockBytes_;
-    const WideCount startBytes_;
     std::size_t rangeBytes_ = 0;
     std::uint64_t linesPerBlock_ = 1;
     std::uint64_t blockCount_ = 0;

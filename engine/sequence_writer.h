@@ -10,12 +10,6 @@
 
 namespace quorlen {
 
-// A stretch of a sequence's lines.
-struct LineRange {
-    WideCount first;
-    WideCount count;
-};
-
 struct WriteOptions {
     unsigned jobs = 1;                            // threads forming lines
     // About this much output per block. Larger blocks mean fewer hand-overs
