@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line_format.h"
+#include "line_source.h"
 #include "padded_lines.h"
 #include "wide_count.h"
 
@@ -11,37 +12,20 @@
 
 namespace quorlen {
 
-// A stretch of a sequence's lines.
-struct LineRange {
-    WideCount first;
-    WideCount count;
-};
-
 // The whole output of fixed columns as an indexed sequence of lines, the
 // first column slowest. Line n's parts follow from n's digits in the mixed
 // radix of the column counts, and the bytes before line n from per-column
 // sums of entry lengths, so any stretch of lines can be formed on its own
 // and placed at its exact byte offset. Safe to use from several threads.
-class CombinationSequence {
+class CombinationSequence final : public LineSource {
 public:
     // The columns that take part, in order, each with at least one line.
     // With none, the sequence is one line holding prefix and suffix alone.
     CombinationSequence(const std::vector<PaddedLines>& columns, const LineFormat& format);
 
-    const WideCount& lineCount() const { return lineCount_; }
-
-    // The bytes of all lines before line n, n from 0 to lineCount().
-    WideCount bytesBefore(const WideCount& n) const;
-    // The bytes of the lines of a range.
-    WideCount bytesOf(const LineRange& range) const
-    {
-        return bytesBefore(range.first + range.count) - bytesBefore(range.first);
-    }
-
-    // Writes lines [first, first + count) at out and returns their end. out
-    // needs room for their bytes (a difference of bytesBefore) plus
-    // kLinePadding bytes that may be scribbled on.
-    char* form(const WideCount& first, std::uint64_t count, char* out) const;
+    WideCount lineCount() const override { return lineCount_; }
+    WideCount bytesBefore(const WideCount& n) const override;
+    char* form(const WideCount& first, std::uint64_t count, char* out) const override;
 
     // The same lines as a string, for callers that need no speed.
     std::string lines(const WideCount& first, std::uint64_t count) const;

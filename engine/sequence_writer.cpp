@@ -78,7 +78,7 @@ private:
 // offsets from several jobs measured slower than writes in turn.
 class BlockPipeline {
 public:
-    BlockPipeline(const CombinationSequence& sequence, const LineRange& range, int fd, const std::atomic<int>& stop,
+    BlockPipeline(const LineSource& sequence, const LineRange& range, int fd, const std::atomic<int>& stop,
                   const WriteOptions& options, const WrittenHook& written)
         : sequence_(sequence), range_(range), target_(fd), stop_(stop), written_(written),
           blockBytes_(options.blockBytes)
@@ -167,7 +167,7 @@ private:
         return error == 0;
     }
 
-    const CombinationSequence& sequence_;
+    const LineSource& sequence_;
     const LineRange range_;
     const Target target_;
     const std::atomic<int>& stop_;
@@ -190,7 +190,7 @@ private:
 
 } // namespace
 
-WriteResult writeLines(const CombinationSequence& sequence, const LineRange& range, int fd,
+WriteResult writeLines(const LineSource& sequence, const LineRange& range, int fd,
                        const std::atomic<int>& stop, const WriteOptions& options, const WrittenHook& written)
 {
     BlockPipeline pipeline(sequence, range, fd, stop, options, written);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "combination_run.h"
-#include "combination_sequence.h"
+#include "line_source.h"
+#include "padded_lines.h"
 #include "wide_count.h"
 
 #include <atomic>
@@ -36,7 +37,7 @@ using WrittenHook = std::function<void(const WideCount& linesWritten)>;
 // the output always holds exactly the first linesWritten lines. A failed
 // write ends every job and is reported once; a regular file is then cut back
 // to the lines written whole.
-WriteResult writeLines(const CombinationSequence& sequence, const LineRange& range, int fd,
+WriteResult writeLines(const LineSource& sequence, const LineRange& range, int fd,
                        const std::atomic<int>& stop, const WriteOptions& options = {},
                        const WrittenHook& written = {});
 

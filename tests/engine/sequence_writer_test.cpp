@@ -1,3 +1,4 @@
+#include "combination_sequence.h"
 #include "sequence_reference.h"
 #include "sequence_writer.h"
 
