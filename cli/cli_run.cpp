@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -78,7 +79,31 @@ private:
     int fd_;
 };
 
-std::string readAll(int fd, const std::string& name)
+// A stop signal that came before any line was written: the exit code says
+// it all, and there is nothing to resume.
+struct StoppedEarly {
+    int signal = 0;
+};
+
+void stopIfAsked(const Environment& env)
+{
+    if (env.stop != nullptr && env.stop->load() != 0)
+        throw StoppedEarly{env.stop->load()};
+}
+
+// open(2) that a stop signal interrupts (a FIFO waits in open for its other
+// end); -1 and errno on a failure.
+int openUnlessStopped(const std::string& name, int flags, const Environment& env)
+{
+    for (;;) {
+        stopIfAsked(env);
+        const int fd = ::open(name.c_str(), flags, 0666);
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
+}
+
+std::string readAll(int fd, const std::string& name, const Environment& env)
 {
     // A regular file is read into one buffer of its size; anything else
     // (standard input, a pipe) in growing steps.
@@ -88,6 +113,7 @@ std::string readAll(int fd, const std::string& name)
         step = static_cast<std::size_t>(st.st_size) + 1;
     std::string bytes;
     for (;;) {
+        stopIfAsked(env); // a terminal or a pipe may keep the reader waiting
         const std::size_t at = bytes.size();
         bytes.resize(at + step);
         const ssize_t n = ::read(fd, bytes.data() + at, step);
@@ -108,12 +134,12 @@ PaddedLines readList(const std::string& name, const Environment& env)
 {
     std::string bytes;
     if (name == "-") {
-        bytes = readAll(env.in, "-");
+        bytes = readAll(env.in, "-", env);
     } else {
-        const Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+        const Descriptor file(openUnlessStopped(name, O_RDONLY | O_CLOEXEC, env));
         if (file.get() < 0)
             throw Failure("Cannot open file " + name + ": " + reason(errno));
-        bytes = readAll(file.get(), name);
+        bytes = readAll(file.get(), name, env);
     }
     try {
         return keywordLines(bytes);
@@ -122,16 +148,48 @@ PaddedLines readList(const std::string& name, const Environment& env)
     }
 }
 
+// floor(k * total / n) for k <= n, exact at any size: k * total may not fit
+// in 256 bits, so the quotient and a remainder below n are carried instead,
+// one bit of total at a time.
+WideCount shareOf(const WideCount& k, const WideCount& total, const WideCount& n)
+{
+    if (k == n)
+        return total;
+    std::vector<bool> bits; // of total, least significant first
+    for (WideCount rest = total; !rest.isZero();) {
+        const WideCount::Division half = rest.divMod(2);
+        bits.push_back(half.remainder != 0);
+        rest = half.quotient;
+    }
+    // k * (the bits taken so far) == quotient * n + remainder
+    WideCount quotient, remainder;
+    const auto add = [&](WideCount value) { // value < n
+        if (remainder >= n - value) {
+            remainder -= n - value;
+            quotient += 1;
+        } else {
+            remainder += value;
+        }
+    };
+    for (auto bit = bits.rbegin(); bit != bits.rend(); ++bit) {
+        quotient += quotient;
+        add(remainder);
+        if (*bit)
+            add(k);
+    }
+    return quotient;
+}
+
 // The lines the selection picks out of a sequence of `total` lines.
 LineRange selectedRange(const Selection& s, const WideCount& total)
 {
-    const WideCount partFirst = (WideCount(s.part - 1) * total).divMod(s.parts).quotient;
-    const WideCount partEnd = (WideCount(s.part) * total).divMod(s.parts).quotient;
-    const WideCount first = min(partFirst + s.skip, partEnd);
-    WideCount count = partEnd - first;
+    const WideCount partFirst = shareOf(s.part - 1, total, s.parts);
+    const WideCount partLines = shareOf(s.part, total, s.parts) - partFirst;
+    const WideCount skipped = min(s.skip, partLines);
+    WideCount count = partLines - skipped;
     if (s.limit)
         count = min(count, *s.limit);
-    return {first, count};
+    return {partFirst + skipped, count};
 }
 
 std::string outputName(const Options& o)
@@ -139,43 +197,90 @@ std::string outputName(const Options& o)
     return o.output ? *o.output : std::string("standard output");
 }
 
-// Refuses a run whose output cannot fit where it goes: the free space of the
-// file system, plus what the file being replaced holds now. Before the
-// output file is opened, so a refused run changes nothing.
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where the bytes written to `path` land: the end of its chain of symbolic
+// links, which opening with O_CREAT creates when it is missing.
+std::string linkTarget(std::string path)
+{
+    for (int hop = 0; hop < 40; ++hop) { // the kernel gives up after 40 links too
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) == target.size())
+            return path;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
+    }
+    return path;
+}
+
+// Where an output path writes: the file at the end of its links, or the
+// folder that will hold that file when it does not exist yet.
+struct Place {
+    Descriptor fd; // opened for fstat only (a FIFO does not wait); -1 when nothing opens
+    bool exists = false;
+};
+
+Place placeOf(const std::string& path)
+{
+    const std::string target = linkTarget(path);
+    const int file = ::open(target.c_str(), O_PATH | O_CLOEXEC);
+    if (file >= 0)
+        return {Descriptor(file), true};
+    return {Descriptor(::open(folderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), false};
+}
+
+// The bytes the output may take: the free space of the file system it goes
+// to, plus what the file being replaced holds now. nullopt when that is not
+// known or the output is not a regular file (a device, a pipe, a folder).
+std::optional<WideCount> roomFor(const Options& o, const Environment& env)
+{
+    struct stat st {};
+    if (!o.output) {
+        if (::fstat(env.out, &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        const auto free = env.freeBytes(env.out);
+        return free ? std::optional<WideCount>(*free) : std::nullopt;
+    }
+    const Place place = placeOf(*o.output);
+    if (place.fd.get() < 0 || ::fstat(place.fd.get(), &st) != 0)
+        return std::nullopt; // creating the file will tell what is wrong
+    if (place.exists && !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const auto free = env.freeBytes(place.fd.get());
+    if (!free)
+        return std::nullopt;
+    const std::uint64_t replaced = place.exists && !o.append ? static_cast<std::uint64_t>(st.st_blocks) * 512 : 0;
+    return WideCount(*free) + WideCount(replaced);
+}
+
+// Refuses a run whose output cannot fit where it goes. Before the output
+// file is opened, so a refused run changes nothing.
 void checkSpace(const Options& o, const Environment& env, const WideCount& need)
 {
     if (o.force || !env.freeBytes)
         return;
-    std::optional<std::uint64_t> free;
-    std::uint64_t replaced = 0;
-    if (o.output) {
-        struct stat st {};
-        const bool exists = ::stat(o.output->c_str(), &st) == 0;
-        if (exists && !S_ISREG(st.st_mode))
-            return; // a device or a pipe: no size to hold against
-        if (exists && !o.append)
-            replaced = static_cast<std::uint64_t>(st.st_blocks) * 512;
-        std::string folder = *o.output;
-        const std::size_t slash = folder.rfind('/');
-        folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-        const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.get() < 0)
-            return; // creating the file will tell what is wrong
-        free = env.freeBytes(dir.get());
-    } else {
-        struct stat st {};
-        if (::fstat(env.out, &st) != 0 || !S_ISREG(st.st_mode))
-            return;
-        free = env.freeBytes(env.out);
-    }
-    if (!free)
-        return;
-    const WideCount available = WideCount(*free) + WideCount(replaced);
-    if (need <= available)
+    const auto available = roomFor(o, env);
+    if (!available || need <= *available)
         return;
     throw Failure("not enough space for " + outputName(o) + ": the output needs " + groupedDigits(need)
-                  + " bytes, its file system has " + groupedDigits(available)
+                  + " bytes, its file system has " + groupedDigits(*available)
                   + " free; write a smaller selection with --limit or --part, or use --force to write anyway");
+}
+
+// The output file, opened for writing; a stop signal while it waits (a FIFO
+// with no reader yet) ends the run before anything is written.
+int openOutput(const Options& o, const Environment& env)
+{
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (o.append ? O_APPEND : O_TRUNC);
+    const int fd = openUnlessStopped(*o.output, flags, env);
+    if (fd < 0)
+        throw Failure("Cannot create file " + *o.output + ": " + reason(errno));
+    return fd;
 }
 
 // What to add to the same command to write the lines a stopped run left.
@@ -194,10 +299,7 @@ int runLines(const Options& o, const Environment& env, const CombinationSequence
     std::optional<Descriptor> file;
     int fd = env.out;
     if (o.output) {
-        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (o.append ? O_APPEND : O_TRUNC);
-        file.emplace(::open(o.output->c_str(), flags, 0666));
-        if (file->get() < 0)
-            throw Failure("Cannot create file " + *o.output + ": " + reason(errno));
+        file.emplace(openOutput(o, env));
         fd = file->get();
     }
 
@@ -244,7 +346,7 @@ int runLines(const Options& o, const Environment& env, const CombinationSequence
     return 0;
 }
 
-int run(const Options& o, const Environment& env)
+int runSelection(const Options& o, const Environment& env)
 {
     std::vector<PaddedLines> columns;
     for (const auto& name : o.lists) {
@@ -267,6 +369,15 @@ int run(const Options& o, const Environment& env)
         return 0;
     }
     return runLines(o, env, sequence, range);
+}
+
+int run(const Options& o, const Environment& env)
+{
+    try {
+        return runSelection(o, env);
+    } catch (const StoppedEarly& stopped) {
+        return 128 + stopped.signal;
+    }
 }
 
 } // namespace

@@ -31,12 +31,11 @@ WideCount wholeNumber(const std::string& option, const std::string& text)
     throw UsageError("invalid value for " + option + ": '" + text + "' (a whole number is needed)");
 }
 
-// A whole number from 1 up within 64 bits, or nullopt.
-std::optional<std::uint64_t> positive64(std::string_view text)
+// A whole number from 1 up, or nullopt.
+std::optional<WideCount> positive(std::string_view text)
 {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0)
+    const auto value = WideCount::parse(text);
+    if (!value || value->isZero())
         return std::nullopt;
     return value;
 }
@@ -47,8 +46,8 @@ Selection selectionOf(const std::optional<std::string>& part, const std::optiona
     Selection s;
     if (part) {
         const std::size_t slash = part->find('/');
-        const auto k = positive64(std::string_view(*part).substr(0, slash));
-        const auto n = slash == std::string::npos ? std::nullopt : positive64(std::string_view(*part).substr(slash + 1));
+        const auto k = positive(std::string_view(*part).substr(0, slash));
+        const auto n = slash == std::string::npos ? std::nullopt : positive(std::string_view(*part).substr(slash + 1));
         if (!k || !n || *k > *n)
             throw UsageError("invalid value for --part: '" + *part + "' (K/N with K from 1 to N, as in 2/8)");
         s.part = *k;
@@ -167,6 +166,52 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// getopt_long's own messages, formed here (opterr is off) so that they go to
+// the run's standard error. A long option names itself in full or by a
+// prefix of one name only; kLongOptions stays the one list of names.
+std::string longOptionError(std::string_view arg)
+{
+    const std::string_view written = arg.substr(2);
+    const std::string_view name = written.substr(0, written.find('='));
+    std::vector<const option*> matches;
+    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+        if (o->name == name) {
+            matches = {o};
+            break;
+        }
+        if (std::string_view(o->name).starts_with(name))
+            matches.push_back(o);
+    }
+    if (matches.empty())
+        return "unrecognized option '" + std::string(arg) + "'";
+    if (matches.size() > 1) {
+        std::string message = "option '" + std::string(arg) + "' is ambiguous; possibilities:";
+        for (const option* o : matches)
+            message += std::string(" '--") + o->name + "'";
+        return message;
+    }
+    const std::string full = std::string("--") + matches[0]->name;
+    if (matches[0]->has_arg == no_argument)
+        return "option '" + full + "' doesn't allow an argument";
+    return "option '" + full + "' requires an argument";
+}
+
+// What getopt_long stopped at ('?' or ':'). A long option's error leaves
+// it at `last` (argv[optind - 1]) with optopt 0 or the option's value; a
+// short option is named by optopt alone, since it may sit inside a cluster
+// such as -hx.
+std::string optionError(int result, int shortOption, std::string_view last)
+{
+    const bool longValue = shortOption == 0 || std::any_of(std::begin(kLongOptions), std::end(kLongOptions),
+                                                           [&](const option& o) { return o.val == shortOption; });
+    if (last.starts_with("--") && longValue)
+        return longOptionError(last);
+    const std::string letter(1, static_cast<char>(shortOption));
+    if (result == ':')
+        return "option requires an argument -- '" + letter + "'";
+    return "invalid option -- '" + letter + "'";
+}
+
 unsigned jobsOf(const std::string& text)
 {
     unsigned value = 0;
@@ -219,14 +264,8 @@ Parsed parseOptions(std::span<const std::string> args)
             case kProgress: o.progress = Progress::On; break;
             case kNoProgress: o.progress = Progress::Off; break;
             case kVersion: version = true; break;
-            case ':':
-                throw UsageError("option '" + std::string(argv[static_cast<std::size_t>(optind - 1)])
-                                 + "' needs a value");
             default:
-                if (optopt != 0 && optopt < 256)
-                    throw UsageError(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
-                throw UsageError("unrecognized option '" + std::string(argv[static_cast<std::size_t>(optind - 1)])
-                                 + "'");
+                throw UsageError(optionError(c, optopt, argv[static_cast<std::size_t>(optind - 1)]));
             }
         }
         if (help)

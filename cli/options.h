@@ -3,7 +3,6 @@
 #include "line_format.h"
 #include "wide_count.h"
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,8 +16,8 @@ inline constexpr const char* kProgram = "quorlen-cli";
 // Which lines of the whole sequence a run writes: part K of N first, then
 // skip and limit inside that part.
 struct Selection {
-    std::uint64_t part = 1;
-    std::uint64_t parts = 1;
+    WideCount part = 1;
+    WideCount parts = 1;
     WideCount skip;
     std::optional<WideCount> limit;
 };

@@ -24,7 +24,8 @@ const std::atomic<int>& catchStopSignals()
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     // Once only: if the run cannot stop (a reader that never reads), the
-    // second Ctrl+C ends the process.
+    // second Ctrl+C ends the process. No SA_RESTART: an open or a read that
+    // waits (a FIFO, a terminal) returns EINTR, so the flag is seen at once.
     action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);

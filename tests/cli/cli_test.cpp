@@ -238,6 +238,74 @@ TEST_F(CliTest, CountAndSizeAreExactAtAnySize)
     EXPECT_EQ(run({"--skip=99999999999999999998", "--line-end=lf", f, f, f, f, f}).out, "9 9 9 9 8\n9 9 9 9 9\n");
 }
 
+// The edges of --part and --skip: any size, never an overflow.
+TEST_F(CliTest, SelectionEdgesAtAnySize)
+{
+    const std::string max = "115792089237316195423570985008687907853269984665640564039457584007913129639935"; // 2^256 - 1
+    const std::vector<std::string> small{list("1", {"a", "", "ccc"}), list("2", {"x", "yy", "", "z", "w"}),
+                                         list("3", {"", "7", "88"})}; // 45 lines
+    Lines tenThousand;
+    for (int i = 0; i < 10000; ++i)
+        tenThousand.push_back(std::to_string(i));
+    const std::string f = list("f", tenThousand);
+    const std::vector<std::string> huge{f, f, f, f, f}; // 10^20 lines
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const std::vector<std::string>& lists;
+        std::string first; // the first line of the selection as a --skip
+        std::string count;
+    };
+    const std::vector<Case> cases{
+        {"TopSkipWholeOutput", {"--skip=" + max}, small, "45", "0"},
+        {"TopSkipLastPart", {"--part=2/2", "--skip=" + max}, small, "45", "0"},
+        {"TopSkipFirstPart", {"--part=1/2", "--skip=" + max}, small, "22", "0"},
+        {"TopSkipAndLimit", {"--part=3/3", "--skip=" + max, "--limit=" + max}, small, "45", "0"},
+        {"SkipToTheEndOfAPart", {"--part=2/3", "--skip=14"}, small, "29", "1"},
+        {"SkipPastTheEndOfAPart", {"--part=2/3", "--skip=16"}, small, "30", "0"},
+        {"LastOf2To64Parts", {"--part=18446744073709551616/18446744073709551616"}, small, "44", "1"},
+        {"FirstOf2To64Parts", {"--part=1/18446744073709551616"}, small, "0", "0"},
+        {"OneLinePartOf45Times2To100", {"--part=8873554201597605810476922437632/57044277010270323067351644241920"},
+         small, "6", "1"},
+        {"EmptyPartOf45Times2To100", {"--part=8873554201597605810476922437633/57044277010270323067351644241920"},
+         small, "7", "0"},
+        {"LastOfTheMostParts", {"--part=" + max + "/" + max}, small, "44", "1"},
+        {"LastButOneOfTheMostParts",
+         {"--part=115792089237316195423570985008687907853269984665640564039457584007913129639934/" + max}, small, "44",
+         "0"},
+        {"PartsAboveTheLinesAtAnySize",
+         {"--part=7147659765135024208787310184604401539483285038784241105075112444880367920834/"
+          "57896044618658097711785492504343953926634992332820282019728792003956564832313"},
+         huge, "12345678901234567889", "1"},
+        {"NearlyTheLastOfTheMostParts",
+         {"--part=115792089237316195422413064116314745899034274815553684960924884161256723999541/" + max}, huge,
+         "99999999999999999998", "1"},
+        {"PartsJustAbove2To64", {"--part=18446744073709551621/36893488147419103239"}, huge, "50000000000000000001", "3"},
+        {"PartsJustAbove2To66", {"--part=73786976294838206464/73786976294838206465", "--skip=1"}, huge,
+         "99999999999999999998", "0"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), c.lists.begin(), c.lists.end());
+        std::vector<std::string> counting = args;
+        counting.push_back("--count");
+        const Outcome counted = run(counting);
+        EXPECT_EQ(counted.code, 0) << c.name << ": " << counted.err;
+        EXPECT_EQ(counted.out, c.count + "\n") << c.name;
+
+        args.insert(args.begin(), "--limit=3");
+        std::vector<std::string> skipping{"--skip=" + c.first, "--limit=" + c.count};
+        skipping.insert(skipping.end(), c.lists.begin(), c.lists.end());
+        const Outcome written = run(args);
+        EXPECT_EQ(written.code, 0) << c.name << ": " << written.err;
+        EXPECT_EQ(written.err, "") << c.name;
+        EXPECT_EQ(written.out, run(skipping).out) << c.name;
+    }
+    EXPECT_EQ(run({"--part=1/" + max + "0", small[0]}).code, 2) << "2^256 parts are out of range";
+    EXPECT_EQ(run({"--part=" + max + "0/" + max, small[0]}).code, 2);
+}
+
 TEST_F(CliTest, UsageErrorsExitTwoWithAHint)
 {
     const std::string a = list("a", {"a"});
@@ -257,6 +325,50 @@ TEST_F(CliTest, UsageErrorsExitTwoWithAHint)
         EXPECT_TRUE(o.err.ends_with("\nTry 'quorlen-cli --help' for more information.\n")) << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 2) << o.err;
     }
+}
+
+// getopt's own wording, as glibc prints it with opterr on.
+TEST_F(CliTest, OptionErrorsInGetoptsWords)
+{
+    const std::string a = list("a", {"a"});
+    const std::string all = " '--output' '--append' '--force' '--separator' '--prefix' '--suffix' '--line-end' '--part'"
+                            " '--skip' '--limit' '--count' '--size' '--jobs' '--progress' '--no-progress' '--help'"
+                            " '--version'";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"--li", a}, "option '--li' is ambiguous; possibilities: '--line-end' '--limit'"},
+        {{"--li=3", a}, "option '--li=3' is ambiguous; possibilities: '--line-end' '--limit'"},
+        {{"--p", "1/2", a}, "option '--p' is ambiguous; possibilities: '--prefix' '--part' '--progress'"},
+        {{"--s", a}, "option '--s' is ambiguous; possibilities: '--separator' '--suffix' '--skip' '--size'"},
+        {{"--=3", a}, "option '--=3' is ambiguous; possibilities:" + all},
+        {{"--count=3", a}, "option '--count' doesn't allow an argument"},
+        {{"--cou=", a}, "option '--count' doesn't allow an argument"},
+        {{"--help=x", a}, "option '--help' doesn't allow an argument"},
+        {{"--no-p=1", a}, "option '--no-progress' doesn't allow an argument"},
+        {{a, "--output"}, "option '--output' requires an argument"},
+        {{a, "--lim"}, "option '--limit' requires an argument"},
+        {{a, "-o"}, "option requires an argument -- 'o'"},
+        {{a, "-hj"}, "option requires an argument -- 'j'"},
+        {{"-x", a}, "invalid option -- 'x'"},
+        {{"--count", "-hx", a}, "invalid option -- 'x'"},
+        {{"-:", a}, "invalid option -- ':'"},
+        {{"--foo", a}, "unrecognized option '--foo'"},
+        {{a, "--foo=--count"}, "unrecognized option '--foo=--count'"},
+        {{"--counts", a}, "unrecognized option '--counts'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.code, 2) << testing::PrintToString(c.args);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "quorlen-cli: " + c.message + "\nTry 'quorlen-cli --help' for more information.\n");
+    }
+    // A whole name wins over the longer names it begins, an abbreviation
+    // of one name is that name.
+    EXPECT_EQ(run({"--pre=[", "--suf", "]", "--lim=1", "--cou", a, a}).out, "1\n");
+    EXPECT_EQ(run({"--pre=[", "--suf", "]", "--line=lf", a}).out, "[a]\n");
 }
 
 TEST_F(CliTest, HelpAndVersion)
@@ -354,6 +466,71 @@ TEST_F(CliTest, RefusesARunThatCannotFitUnlessForced)
     EXPECT_EQ(run({"-o", "out.txt", a, a, "--size"}).out, "48\n") << "--size needs no space";
 }
 
+// The space is measured where the bytes go: at the end of the output's
+// links, not beside the link.
+TEST_F(CliTest, FreeSpaceOfTheFileSystemALinkLeadsTo)
+{
+    Lines hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred.push_back("keyword" + std::to_string(i));
+    const std::string a = list("a", hundred); // a a: 10,000 lines, about 170 KB
+    fs::create_directories(dir_ / "small");
+    fs::create_directories(dir_ / "roomy");
+    // The probe calls every place in small/ full.
+    const std::string small = fs::canonical(dir_ / "small").string();
+    std::vector<std::string> measured;
+    environment.freeBytes = [&](int fd) -> std::optional<std::uint64_t> {
+        measured.push_back(fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string());
+        return measured.back() == small || measured.back().starts_with(small + "/") ? 0 : 1u << 30;
+    };
+    const std::string old = "keep this\n";
+    struct Case {
+        const char* name;
+        std::string link;   // the output path given
+        std::string target; // what it links to
+        std::string lands;  // where the bytes go
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"IntoSmallExisting", "roomy/out.txt", "../small/old.txt", "small/old.txt", true},
+        {"IntoSmallMissing", "roomy/out.txt", "../small/new.txt", "small/new.txt", true},
+        {"FromSmallToRoomyExisting", "small/out.txt", "../roomy/old.txt", "roomy/old.txt", false},
+        {"FromSmallToRoomyMissing", "small/out.txt", "../roomy/new.txt", "roomy/new.txt", false},
+        {"ChainIntoSmall", "roomy/out.txt", "hop.txt", "small/new.txt", true}, // roomy/hop.txt leads on to small/
+        {"AbsoluteIntoSmall", "roomy/out.txt", (dir_ / "small/old.txt").string(), "small/old.txt", true},
+        {"AbsoluteFromSmall", "small/out.txt", (dir_ / "roomy/new.txt").string(), "roomy/new.txt", false},
+    };
+    for (const Case& c : cases) {
+        for (const char* folder : {"small", "roomy"}) {
+            fs::remove_all(dir_ / folder);
+            fs::create_directories(dir_ / folder);
+            writeFile(dir_ / folder / "old.txt", old);
+        }
+        fs::create_symlink(dir_ / "small/new.txt", dir_ / "roomy/hop.txt");
+        fs::create_symlink(c.target, dir_ / c.link);
+        const fs::path lands = dir_ / c.lands;
+        const std::string before = fs::exists(lands) ? readFile(lands) : "(none)";
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", c.link, "--append", a, a},
+                                                     std::vector<std::string>{"-o", c.link, a, a}}) {
+            // The file itself when it exists, else the folder that will hold it.
+            const std::string place = fs::canonical(fs::exists(lands) ? lands : lands.parent_path()).string();
+            measured.clear();
+            const Outcome o = run(args);
+            EXPECT_EQ(measured, std::vector<std::string>{place}) << c.name;
+            if (c.refused) {
+                EXPECT_EQ(o.code, 1) << c.name;
+                EXPECT_TRUE(o.err.starts_with("quorlen-cli: not enough space for " + c.link + ": ")) << o.err;
+                EXPECT_EQ(fs::exists(lands) ? readFile(lands) : "(none)", before)
+                    << c.name << ": a refused run changes nothing";
+            } else {
+                EXPECT_EQ(o.code, 0) << c.name << ": " << o.err;
+                EXPECT_EQ(fs::file_size(lands), fs::file_size(dir_ / c.link)) << c.name;
+            }
+        }
+        EXPECT_TRUE(fs::is_symlink(dir_ / c.link)) << c.name;
+    }
+}
+
 TEST_F(CliTest, ProgressOnlyOnATerminalOrWhenAskedFor)
 {
     const std::string a = list("a", {"a", "b", "c"});
@@ -373,15 +550,43 @@ TEST_F(CliTest, ProgressOnlyOnATerminalOrWhenAskedFor)
 TEST_F(CliTest, AStopBeforeTheFirstBlockTellsHowToFinish)
 {
     const std::string a = list("a", {"a", "b", "c"});
-    std::atomic<int> stop{SIGTERM};
+    std::atomic<int> stop{0};
     environment.stop = &stop;
+    // A run reads the clock first once its output is open.
+    environment.now = [&] {
+        stop = SIGTERM;
+        return std::chrono::steady_clock::now();
+    };
     const Outcome o = run({"-o", "o.txt", "--skip=2", a, a});
     EXPECT_EQ(o.code, 128 + SIGTERM);
     EXPECT_EQ(o.err, "quorlen-cli: stopped after 0 of 7 lines; to finish: add --skip=2 --append\n");
+    stop = 0;
     EXPECT_EQ(run({"--limit=4", a, a}).err, "quorlen-cli: stopped after 0 of 4 lines; to finish: add --skip=0 --limit=4 and "
                                             "append to the same output\n");
+    stop = 0;
     EXPECT_EQ(run({"--limit=99", "--skip=1", a, a}).err, "quorlen-cli: stopped after 0 of 8 lines; to finish: add --skip=1 "
                                                        "--limit=8 and append to the same output\n");
+}
+
+// A stop signal before the output is open ends the run at once, quietly:
+// nothing was written, so there is nothing to resume.
+TEST_F(CliTest, AStopBeforeTheOutputOpensWritesNothing)
+{
+    const std::string a = list("a", {"a", "b", "c"});
+    writeFile(dir_ / "old.txt", "old\r\n");
+    std::atomic<int> stop{SIGINT};
+    environment.stop = &stop;
+    const std::vector<std::vector<std::string>> cases{
+        {"-o", "new.txt", a}, {"-o", "old.txt", a, a}, {"-o", "old.txt", "--append", a}, {a, a}, {"-", a}, {"--count", a},
+    };
+    for (const auto& args : cases) {
+        const Outcome o = run(args, "x\n");
+        EXPECT_EQ(o.code, 128 + SIGINT) << testing::PrintToString(args);
+        EXPECT_EQ(o.err, "") << testing::PrintToString(args);
+        EXPECT_EQ(o.out, "") << testing::PrintToString(args);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "new.txt"));
+    EXPECT_EQ(readFile(dir_ / "old.txt"), "old\r\n");
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # quorlen-cli as a process: exit codes, Ctrl+C and SIGTERM in the middle of a
 # run (the file is a prefix of the whole output that ends with a complete
-# line, and the advice finishes the job), a pipe closed early, the progress
-# line on a terminal.
+# line, and the advice finishes the job) and before it starts (quietly), a
+# pipe closed early, the progress line on a terminal, the free space where a
+# link leads.
 # Usage: process_test.sh QUORLEN_CLI
 set -uo pipefail
 cli=$(realpath "$1")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/small" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 failures=0 passes=0
 check() { # name, then a command that must succeed
@@ -49,6 +50,74 @@ for signal in INT TERM; do
     check "skip and append finish a job" cmp -s small.txt <("$cli" --limit=8 a.txt b.txt)
   done
 done
+
+# Waits (up to 5 s) until process $1 is quorlen-cli asleep in a blocking call.
+wait_blocked() {
+  for _ in $(seq 100); do
+    [ "$(cat "/proc/$1/comm" 2>/dev/null)" = quorlen-cli ] && [ "$(awk '{print $3}' "/proc/$1/stat")" = S ] && return
+    sleep 0.05
+  done
+}
+# Sends signal $2 to process $1 and returns its exit code; a process that
+# has not ended 2 s later is killed (137).
+stop_and_wait() {
+  kill -s "$2" "$1"
+  for _ in $(seq 40); do
+    [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ] && break
+    sleep 0.05
+  done
+  kill -s KILL "$1" 2>/dev/null
+  wait "$1"
+}
+
+# A signal while the run still waits to start ends it at once and quietly:
+# nothing was written, so there is nothing to resume.
+mkfifo fifo-out fifo-in fifo-held
+"$cli" -o fifo-out a.txt b.txt 2>err.txt &
+pid=$!
+wait_blocked "$pid"
+stop_and_wait "$pid" INT; code=$?
+check "SIGINT while the output FIFO waits for a reader exits 130" test "$code" -eq 130
+check "SIGINT while the output FIFO waits prints nothing: $(cat err.txt)" test ! -s err.txt
+
+rm -f early.txt
+"$cli" -o early.txt fifo-in b.txt 2>err.txt &
+pid=$!
+wait_blocked "$pid"
+stop_and_wait "$pid" TERM; code=$?
+check "SIGTERM while an input FIFO waits for a writer exits 143" test "$code" -eq 143
+check "SIGTERM while an input FIFO waits prints nothing: $(cat err.txt)" test ! -s err.txt
+check "SIGTERM while an input FIFO waits creates no output" test ! -e early.txt
+
+exec 3<>fifo-held # a writer that never ends the input
+"$cli" -o early.txt - b.txt <&3 2>err.txt &
+pid=$!
+wait_blocked "$pid"
+stop_and_wait "$pid" INT; code=$?
+exec 3>&-
+check "SIGINT while standard input is read exits 130" test "$code" -eq 130
+check "SIGINT while standard input is read prints nothing: $(cat err.txt)" test ! -s err.txt
+check "SIGINT while standard input is read creates no output" test ! -e early.txt
+
+# The free space is that of the file system a link leads to: a link into a
+# full one is refused before the file it leads to is touched, a link out of
+# it writes. About 3 MB of lines against a 1 MiB file system.
+mkdir small
+if mount -t tmpfs -o size=1m quorlen-test small 2>/dev/null; then
+  echo keep >small/old.txt
+  ln -s small/old.txt into-small.txt
+  "$cli" --limit=100000 -o into-small.txt a.txt a.txt a.txt 2>err.txt; code=$?
+  check "a link into a full file system is refused" test "$code" -eq 1
+  check "the refusal names the space: $(cat err.txt)" grep -q '^quorlen-cli: not enough space for into-small.txt: ' err.txt
+  check "the file the link leads to is kept" test "$(cat small/old.txt)" = keep
+  ln -s ../roomy.txt small/out-of-small.txt
+  "$cli" --limit=100000 -o small/out-of-small.txt a.txt a.txt a.txt 2>err.txt; code=$?
+  check "a link out of a full file system writes: $(cat err.txt)" test "$code" -eq 0
+  check "the lines are where the link leads" cmp -s roomy.txt <("$cli" --limit=100000 a.txt a.txt a.txt)
+  umount small
+else
+  echo "skipped: the free space where a link leads (no tmpfs mount here)"
+fi
 
 # A pipe closed early ends the run quietly, with the code of SIGPIPE.
 "$cli" a.txt a.txt a.txt a.txt 2>err.txt | head -n 1 >/dev/null
