@@ -92,7 +92,8 @@ WideCount CombinationSequence::bytesBefore(const WideCount& n) const
             const WideCount lines = WideCount(d) * c.after;
             const WideCount stored = fixedStored * lines + WideCount(c.starts[d]) * c.after + WideCount(d) * c.storedAfter;
             const WideCount allEmpty = fixedEmpty ? WideCount(c.emptiesBefore(d)) * c.emptyAfter : WideCount();
-            // Each line with a non-empty part stored one separator too many.
+            // Each line with a non-empty part stored one separator too many:
+            // its first non-empty part has none before it (separatorBefore).
             bytes += prefix * lines + stored - separator * (lines - allEmpty);
         }
         if (whole)
@@ -149,16 +150,17 @@ char* CombinationSequence::form(const WideCount& first, std::uint64_t count, cha
         for (std::size_t j = from; j + 1 < k; ++j) {
             const Column& c = columns_[j];
             const std::size_t at = j == 0 ? format_.prefix.size() : ends[j - 1];
-            const bool before = j == 0 ? true : empty[j - 1];
+            const bool emptyBefore = j == 0 || empty[j - 1];
             std::size_t begin = c.starts[digits[j]];
             const std::size_t end = c.starts[digits[j] + 1];
-            if (before && end > begin)
-                begin += separator;
+            const bool emptyPart = end == begin;
+            if (!emptyPart && !separatorBefore(emptyBefore, emptyPart))
+                begin += separator; // drop the stored one
             if (head.size() < at + (end - begin) + kLinePadding)
                 head.resize(2 * (at + (end - begin) + kLinePadding));
             copyInBlocks(head.data() + at, c.bytes.data() + begin, end - begin);
             ends[j] = at + (end - begin);
-            empty[j] = before && end == c.starts[digits[j]];
+            empty[j] = emptyBefore && emptyPart;
         }
     };
     rebuildFrom(0);
@@ -173,7 +175,7 @@ char* CombinationSequence::form(const WideCount& first, std::uint64_t count, cha
         const std::uint32_t from = digits[k - 1];
         const std::uint64_t run = std::min<std::uint64_t>(last.count - from, count);
         const std::uint32_t to = from + static_cast<std::uint32_t>(run);
-        if (!headEmpty || separator == 0) {
+        if (separatorBefore(headEmpty, false) || separator == 0) {
             for (std::uint32_t i = from; i < to; ++i) {
                 out = copyInBlocks(out, h, headSize);
                 out = copyInBlocks(out, entries + starts[i], starts[i + 1] - starts[i]);

@@ -31,19 +31,28 @@ public:
     std::string lines(const WideCount& first, std::uint64_t count) const;
 
 private:
-    // One column's lines as they enter a line: a non-empty line with the
-    // separator before it, an empty line as nothing; the last column's
-    // entries end with suffix and line end. Entries lie end to end, padded.
+    // One column's lines as they enter a line. Every non-empty line is
+    // stored with the separator before it, as if a non-empty part always
+    // stood before it; the one line part that has nothing non-empty before it
+    // drops that separator when formed (separatorBefore in line_format.h), so
+    // a line holding any non-empty part is its stored parts less exactly one
+    // separator, and a line whose parts are all empty is its stored parts.
+    // An empty line is stored as nothing. The last column's entries also end
+    // with suffix and line end. Entries lie end to end, then kLinePadding.
     struct Column {
         std::uint32_t count = 0;
-        std::size_t fixed = 0;            // bytes every entry has, line or not
+        // Bytes every entry holds whether its line is empty or not: suffix
+        // and line end in the last column, nothing in the others. An entry
+        // of exactly this size is an empty line.
+        std::size_t fixed = 0;
         std::string bytes;
-        std::vector<std::uint64_t> starts; // count + 1
-        std::vector<std::uint32_t> empties; // indexes of empty lines, ascending
-        WideCount after{1};        // lines of the columns after this one
+        std::vector<std::uint64_t> starts; // count + 1 offsets into bytes
+        // Indexes of the empty lines, ascending: with emptyAfter they count
+        // the lines whose parts are all empty, which keep their separators.
+        std::vector<std::uint32_t> empties;
+        WideCount after{1};        // lines of the columns after this one (the weight of a digit)
         WideCount storedAfter;     // entry bytes of those columns over all their lines
         WideCount emptyAfter{1};   // their lines in which every part is empty
-
         std::uint64_t stored(std::uint32_t i) const { return starts[i + 1] - starts[i]; }
         bool isEmpty(std::uint32_t i) const { return stored(i) == fixed; }
         std::uint64_t emptiesBefore(std::uint32_t i) const;

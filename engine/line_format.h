@@ -13,4 +13,11 @@ struct LineFormat {
     std::string lineEnd = "\r\n";
 };
 
+// The joining rule, in one place: a part is preceded by the separator only
+// when it is non-empty and some part before it is non-empty too.
+[[gnu::always_inline]] constexpr bool separatorBefore(bool emptyBefore, bool emptyPart)
+{
+    return !emptyBefore && !emptyPart;
+}
+
 } // namespace quorlen
