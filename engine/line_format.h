@@ -11,6 +11,8 @@ struct LineFormat {
     std::string prefix;
     std::string suffix;
     std::string lineEnd = "\r\n";
+
+    friend bool operator==(const LineFormat&, const LineFormat&) = default;
 };
 
 // The joining rule, in one place: a part is preceded by the separator only
