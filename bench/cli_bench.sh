@@ -29,14 +29,19 @@ median() { tr ' ' '\n' | sort -g | awk 'NF {a[++n]=$1} END {print a[int((n+1)/2)
 
 printf '%-11s %12s %14s %16s %8s %16s %8s %16s\n' case lines bytes \
   "default jobs" ratio "--jobs=1" ratio "raw write (dd)"
-for bench_case in TwoSlots:2:5000 ThreeSlots:3:300 FiveSlots:5:30; do
-  IFS=: read -r name slots per <<<"$bench_case"
+# name:lists:lines per list:keywords (words, or short ones of 3 to 19
+# bytes):options. GoogleAds writes rows of the Google Ads Editor file.
+google='--format=google-ads --campaign=Spring --match=broad,phrase,exact --ad-group-column=1'
+for bench_case in TwoSlots:2:5000:words: ThreeSlots:3:300:words: FiveSlots:5:30:words: \
+                  FiveShort:5:30:short: "GoogleAds:3:200:words:$google"; do
+  IFS=: read -r name slots per style options <<<"$bench_case"
+  read -r -a extra <<<"$options"
   folder=$work/$name
   if [ ! -f "$folder/column-$slots.txt" ]; then
     mkdir -p "$folder"
-    "$keywords" "$slots" "$per" "$folder"
+    if [ "$style" = short ]; then "$keywords" "$slots" "$per" "$folder" short; else "$keywords" "$slots" "$per" "$folder"; fi
   fi
-  files=()
+  files=("${extra[@]}")
   for k in $(seq "$slots"); do files+=("$folder/column-$k.txt"); done
   lines=$("$cli" --count "${files[@]}")
   bytes=$("$cli" --size "${files[@]}")

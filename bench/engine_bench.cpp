@@ -4,6 +4,7 @@
 #include "bench_cases.h"
 #include "combination_run.h"
 #include "combination_sequence.h"
+#include "row_sequence.h"
 #include "sequence_writer.h"
 
 #include <benchmark/benchmark.h>
@@ -86,19 +87,21 @@ void BM_RawWrite(benchmark::State& state, BenchCase c)
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
 
-// The command line's run: the indexed sequence written block by block on
-// one thread (or `jobs`), same keywords and bytes as BM_Combinations.
-void BM_Sequence(benchmark::State& state, BenchCase c, unsigned jobs)
+std::vector<PaddedLines> columnsOf(const BenchCase& c)
 {
-    const std::string path = benchDir() + "/quorlen-sequence-bench.txt";
     std::vector<PaddedLines> columns;
     for (int k = 0; k < c.slots; ++k) {
         PaddedLines lines;
-        for (const auto& keyword : keywords(c.linesPerSlot, 17u + static_cast<std::uint32_t>(k)))
+        const auto seed = 17u + static_cast<std::uint32_t>(k);
+        for (const auto& keyword : c.shortWords ? shortKeywords(c.linesPerSlot, seed) : keywords(c.linesPerSlot, seed))
             lines.append(keyword);
         columns.push_back(std::move(lines));
     }
-    const CombinationSequence sequence(columns, LineFormat{});
+    return columns;
+}
+
+void writeAll(benchmark::State& state, const LineSource& sequence, unsigned jobs, const std::string& path)
+{
     const std::atomic<int> stop{0};
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -111,6 +114,28 @@ void BM_Sequence(benchmark::State& state, BenchCase c, unsigned jobs)
                             * state.iterations());
 }
 
+// Rows of the Google Ads Editor file in three match types, the first
+// column naming the ad groups.
+void BM_Rows(benchmark::State& state, BenchCase c, unsigned jobs)
+{
+    RowFormat format;
+    format.file = FileFormat::GoogleAds;
+    format.campaign = "Spring sale";
+    format.adGroupColumn = 0;
+    format.matches = {MatchType::Broad, MatchType::Phrase, MatchType::Exact};
+    const RowSequence sequence(columnsOf(c), format);
+    writeAll(state, sequence, jobs, benchDir() + "/quorlen-rows-bench.csv");
+}
+
+// The command line's run: the indexed sequence written block by block on
+// one thread (or `jobs`), same keywords and bytes as BM_Combinations.
+void BM_Sequence(benchmark::State& state, BenchCase c, unsigned jobs)
+{
+    const std::string path = benchDir() + "/quorlen-sequence-bench.txt";
+    const CombinationSequence sequence(columnsOf(c), LineFormat{});
+    writeAll(state, sequence, jobs, path);
+}
+
 void registerAll()
 {
     for (const BenchCase& c : {kTwoSlots, kThreeSlots, kFiveSlots}) {
@@ -121,6 +146,10 @@ void registerAll()
         benchmark::RegisterBenchmark((std::string("BM_Sequence/") + c.name).c_str(), BM_Sequence, c, 1u)
             ->Unit(benchmark::kMillisecond)->UseRealTime();
     }
+    benchmark::RegisterBenchmark("BM_Sequence/FiveShort", BM_Sequence, kFiveShort, 1u)
+        ->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_Rows/GoogleAds", BM_Rows, kGoogleRows, 1u)
+        ->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 } // namespace

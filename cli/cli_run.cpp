@@ -1,6 +1,6 @@
 #include "cli_run.h"
 
-#include "combination_sequence.h"
+#include "row_sequence.h"
 #include "keyword_lines.h"
 #include "options.h"
 #include "progress_line.h"
@@ -293,7 +293,7 @@ std::string resumeAdvice(const Options& o, const LineRange& range, const WideCou
     return advice + (o.output ? " --append" : " and append to the same output");
 }
 
-int runLines(const Options& o, const Environment& env, const CombinationSequence& sequence, const LineRange& range)
+int runLines(const Options& o, const Environment& env, const LineSource& sequence, const LineRange& range)
 {
     checkSpace(o, env, sequence.bytesOf(range));
     std::optional<Descriptor> file;
@@ -346,17 +346,43 @@ int runLines(const Options& o, const Environment& env, const CombinationSequence
     return 0;
 }
 
+// The list that names the ad groups takes part, and every line names one.
+void checkAdGroups(const std::string& name, const PaddedLines& lines)
+{
+    if (lines.count() == 0)
+        throw Failure(name + " holds no line, so it cannot name the ad groups");
+    for (std::int32_t i = 0; i < lines.count(); ++i)
+        if (lines.line(i).empty())
+            throw Failure(name + " line " + std::to_string(i + 1) + " is empty: it cannot name an ad group");
+}
+
+RowSequence rowsOf(const std::vector<PaddedLines>& columns, const RowFormat& format)
+{
+    try {
+        return RowSequence(columns, format);
+    } catch (const FormatError& e) {
+        throw Failure(e.what());
+    }
+}
+
 int runSelection(const Options& o, const Environment& env)
 {
     std::vector<PaddedLines> columns;
-    for (const auto& name : o.lists) {
+    RowFormat format = o.rows;
+    format.line = o.format;
+    for (std::size_t k = 0; k < o.lists.size(); ++k) {
+        const std::string& name = o.lists[k];
         PaddedLines lines = readList(name, env);
+        if (o.adGroupList && *o.adGroupList == k + 1) {
+            checkAdGroups(name, lines);
+            format.adGroupColumn = columns.size();
+        }
         if (lines.count() == 0)
             tell(env, "note: " + name + " holds no line and takes no part");
         else
             columns.push_back(std::move(lines));
     }
-    const CombinationSequence sequence(columns, o.format);
+    const RowSequence sequence = rowsOf(columns, format);
     columns.clear();
     const LineRange range = selectedRange(o.selection, sequence.lineCount());
 

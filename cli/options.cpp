@@ -60,6 +60,62 @@ Selection selectionOf(const std::optional<std::string>& part, const std::optiona
     return s;
 }
 
+std::vector<MatchType> matchTypes(const std::string& list)
+{
+    std::vector<MatchType> types;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', at);
+        const std::string name = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        const auto type = matchTypeNamed(name);
+        if (!type)
+            throw UsageError("invalid value for --match: '" + list + "' (a comma list of broad, phrase and exact)");
+        if (std::find(types.begin(), types.end(), *type) != types.end())
+            throw UsageError("invalid value for --match: '" + list + "' (" + name + " is listed twice)");
+        types.push_back(*type);
+        if (comma == std::string::npos)
+            return types;
+        at = comma + 1;
+    }
+}
+
+FileFormat fileFormat(const std::string& name)
+{
+    if (const auto file = fileFormatNamed(name))
+        return *file;
+    throw UsageError("invalid value for --format: '" + name + "' (lines, google-ads or microsoft-ads)");
+}
+
+// What a run of rows needs that the options alone can tell; the rest (an
+// ad group list with an empty line, say) is found when the lists are read.
+void checkRows(const Options& o, bool campaignGiven, bool adGroupGiven)
+{
+    const RowFormat& r = o.rows;
+    const bool file = r.file != FileFormat::Lines;
+    const std::string format = "--format=" + std::string(nameOf(r.file));
+    if ((!r.matches.empty() || r.negative || file) && (!o.format.prefix.empty() || !o.format.suffix.empty()))
+        throw UsageError("--prefix and --suffix go only with plain lines, not with --match, --negative or --format");
+    if (!file && (campaignGiven || adGroupGiven || o.adGroupList))
+        throw UsageError("--campaign, --ad-group and --ad-group-column go with --format=google-ads or microsoft-ads");
+    if (!file)
+        return;
+    if (r.campaign.empty())
+        throw UsageError(format + " needs --campaign=NAME");
+    if (adGroupGiven && o.adGroupList)
+        throw UsageError("--ad-group and --ad-group-column exclude each other");
+    if (!r.negative && r.adGroup.empty() && !o.adGroupList)
+        throw UsageError(format + " needs --ad-group=NAME or --ad-group-column=N for positive keywords");
+    if (adGroupGiven && r.adGroup.empty())
+        throw UsageError("--ad-group needs a name");
+    if (o.adGroupList && *o.adGroupList > o.lists.size())
+        throw UsageError("invalid value for --ad-group-column: '" + std::to_string(*o.adGroupList) + "' (1 to "
+                         + std::to_string(o.lists.size()) + ", the LISTs given)");
+    const bool broad = r.matches.empty() || std::find(r.matches.begin(), r.matches.end(), MatchType::Broad) != r.matches.end();
+    if (r.file == FileFormat::MicrosoftAds && r.negative && broad)
+        throw UsageError("Microsoft Advertising takes negative keywords in phrase or exact match only: "
+                         "add --match=phrase, --match=exact or --match=phrase,exact");
+}
+
 std::string lineEnd(const std::string& name)
 {
     if (name == "crlf")
@@ -94,6 +150,26 @@ Lines:
       --suffix=TEXT      put TEXT after every line
       --line-end=END     end lines with crlf (default) or lf
 
+Keywords for search ads (one row per keyword and match type):
+      --match=TYPES      write each keyword in these match types, a comma
+                         list of broad, phrase and exact in the order wanted:
+                         broad as it is, phrase as "text", exact as [text]
+      --negative         write negative keywords (-text, -"text", -[text])
+      --format=FORMAT    lines (default), google-ads (a CSV file for Google
+                         Ads Editor) or microsoft-ads (a bulk CSV file for
+                         Microsoft Advertising); the files hold the keyword
+                         without notation and its match type (default broad)
+                         in their own columns
+      --campaign=NAME    the campaign of every row (needed by the files)
+      --ad-group=NAME    the ad group of every row, or
+      --ad-group-column=N  each row's ad group is its part from LIST number N
+                         (positive keywords need one or the other; negatives
+                         without either belong to the campaign)
+      --no-header        leave out the files' header rows
+  --prefix and --suffix go only with plain lines. Microsoft Advertising takes
+  negative keywords in phrase and exact match only. Counts, sizes and the
+  selection below are in rows; a file's header belongs to its first row.
+
 Selection (N, K and the counts are exact whole numbers of any size):
       --part=K/N         write part K of N equal parts of the whole output;
                          parts 1 to N together are the whole output
@@ -122,6 +198,11 @@ Examples:
   quorlen-cli --prefix='[' --suffix=']' --line-end=lf brands.txt cities.txt
   quorlen-cli --count a.txt b.txt c.txt d.txt e.txt
   quorlen-cli --part=3/8 -o part3.txt a.txt b.txt c.txt
+  quorlen-cli --match=phrase,exact -o keywords.txt brands.txt products.txt
+  quorlen-cli --format=google-ads --campaign='Spring sale' --ad-group-column=1 \
+    --match=broad,phrase,exact -o keywords.csv brands.txt products.txt
+  quorlen-cli --format=microsoft-ads --campaign='Spring sale' --negative \
+    --match=phrase -o negatives.csv cheap.txt
   cut -f1 export.tsv | quorlen-cli - modifiers.txt | sort -u
 )";
 }
@@ -143,6 +224,13 @@ enum LongOnly : int {
     kProgress,
     kNoProgress,
     kVersion,
+    kFormat,
+    kMatch,
+    kNegative,
+    kCampaign,
+    kAdGroup,
+    kAdGroupColumn,
+    kNoHeader,
 };
 
 constexpr option kLongOptions[] = {
@@ -161,6 +249,13 @@ constexpr option kLongOptions[] = {
     {"jobs", required_argument, nullptr, 'j'},
     {"progress", no_argument, nullptr, kProgress},
     {"no-progress", no_argument, nullptr, kNoProgress},
+    {"format", required_argument, nullptr, kFormat},
+    {"match", required_argument, nullptr, kMatch},
+    {"negative", no_argument, nullptr, kNegative},
+    {"campaign", required_argument, nullptr, kCampaign},
+    {"ad-group", required_argument, nullptr, kAdGroup},
+    {"ad-group-column", required_argument, nullptr, kAdGroupColumn},
+    {"no-header", no_argument, nullptr, kNoHeader},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -240,6 +335,7 @@ Parsed parseOptions(std::span<const std::string> args)
     Options o;
     std::optional<std::string> part, skip, limit;
     bool help = false, version = false, count = false, size = false;
+    bool campaignGiven = false, adGroupGiven = false;
     try {
         for (;;) {
             const int c = ::getopt_long(argc, argv.data(), ":o:j:h", kLongOptions, nullptr);
@@ -264,6 +360,18 @@ Parsed parseOptions(std::span<const std::string> args)
             case kProgress: o.progress = Progress::On; break;
             case kNoProgress: o.progress = Progress::Off; break;
             case kVersion: version = true; break;
+            case kFormat: o.rows.file = fileFormat(value); break;
+            case kMatch: o.rows.matches = matchTypes(value); break;
+            case kNegative: o.rows.negative = true; break;
+            case kCampaign: o.rows.campaign = value; campaignGiven = true; break;
+            case kAdGroup: o.rows.adGroup = value; adGroupGiven = true; break;
+            case kAdGroupColumn:
+                if (const auto n = positive(value); n && *n <= WideCount(5))
+                    o.adGroupList = static_cast<std::size_t>(n->low64());
+                else
+                    throw UsageError("invalid value for --ad-group-column: '" + value + "' (a LIST's number, from 1)");
+                break;
+            case kNoHeader: o.rows.header = false; break;
             default:
                 throw UsageError(optionError(c, optopt, argv[static_cast<std::size_t>(optind - 1)]));
             }
@@ -285,6 +393,7 @@ Parsed parseOptions(std::span<const std::string> args)
         if (count && size)
             throw UsageError("--count and --size exclude each other");
         o.selection = selectionOf(part, skip, limit);
+        checkRows(o, campaignGiven, adGroupGiven);
     } catch (const UsageError& e) {
         return usage(e.what());
     }

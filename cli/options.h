@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line_format.h"
+#include "row_format.h"
 #include "wide_count.h"
 
 #include <optional>
@@ -31,6 +32,11 @@ struct Options {
     bool append = false;
     bool force = false;
     LineFormat format;
+    // Match types, file format, campaign and ad group; its line format is
+    // `format`, and its ad group column is adGroupList's column once the
+    // lists that take part are known.
+    RowFormat rows;
+    std::optional<std::size_t> adGroupList; // 1-based among the LISTs given
     Selection selection;
     Report report = Report::Lines;
     Progress progress = Progress::Auto;

@@ -2,6 +2,7 @@
 
 #include "block_copy.h"
 #include "keyword_slot.h"
+#include "line_format.h"
 #include "output_file.h"
 #include "progress_meter.h"
 
@@ -66,7 +67,7 @@ private:
             bytes_.resize(2 * need);
         char* out = bytes_.data() + before.cut;
         *out = ' ';
-        out += before.empty ? 0 : 1;
+        out += separatorBefore(before.empty, false) ? 1 : 0;
         out = copyInBlocks(out, line.data(), line.size());
         return {static_cast<std::size_t>(out - bytes_.data()), false};
     }
@@ -113,7 +114,7 @@ RunEnd runCombinations(const RunRequest& request, Hooks& hooks)
                         std::string_view tail;
                         if (last.used())
                             tail = last.line(i5);
-                        const std::size_t space = (!headEmpty && !tail.empty()) ? 1 : 0;
+                        const std::size_t space = separatorBefore(headEmpty, tail.empty()) ? 1 : 0;
                         const std::size_t length = head.size() + space + tail.size() + 2;
                         if (char* at = out.reserve(length)) [[likely]] {
                             at = copyInBlocks(at, head.data(), head.size());
