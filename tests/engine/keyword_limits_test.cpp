@@ -181,8 +181,14 @@ TEST_P(Selection, EveryStretchMatchesItsKeywords)
 {
     const std::string& separator = GetParam();
     std::mt19937 rng(5u + static_cast<std::uint32_t>(separator.size()));
-    for (int columnCount = 1; columnCount <= 5; ++columnCount) {
-        const std::vector<Lines> columns = randomColumns(rng, columnCount, columnCount <= 3 ? 4 : 2);
+    std::vector<std::vector<Lines>> cases;
+    for (int columnCount = 1; columnCount <= 5; ++columnCount)
+        cases.push_back(randomColumns(rng, columnCount, columnCount <= 3 ? 4 : 2));
+    // Empty lines below a digit behind a non-empty part, where a separator
+    // would count if it were added.
+    cases.push_back({{times("x", 40), times("y", 40) + " "}, {"", "a b c d e", times("z", 40)}, {"", "f g h i j"}});
+    for (const std::vector<Lines>& columns : cases) {
+        const std::size_t columnCount = columns.size();
         const std::vector<LimitCounts> each = referencePerKeyword(columns, separator);
         const KeywordLimits limits(paddedColumns(columns), separator);
         ASSERT_EQ(limits.keywordCount(), WideCount(each.size()));
