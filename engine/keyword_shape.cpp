@@ -17,6 +17,12 @@ bool isSpace(unsigned char byte)
     return byte == ' ' || byte == '\t';
 }
 
+// 1 for a space, 0 otherwise, as a number so that loops over it need no branch.
+unsigned spaceBit(unsigned byte)
+{
+    return static_cast<unsigned>(byte == ' ') | static_cast<unsigned>(byte == '\t');
+}
+
 bool isContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -58,6 +64,19 @@ std::size_t characterBytes(std::string_view text, std::size_t i)
     return length;
 }
 
+// Characters up to the cap. Spaces are single bytes and never part of a
+// longer sequence, so words are counted on the bytes, and text without
+// bytes above 0x7F has as many characters as bytes.
+int charactersUpToCap(std::string_view text, bool ascii)
+{
+    if (ascii)
+        return static_cast<int>(std::min<std::size_t>(text.size(), KeywordShape::kCharCap));
+    int chars = 0;
+    for (std::size_t i = 0; i < text.size() && chars < KeywordShape::kCharCap; ++chars)
+        i += characterBytes(text, i);
+    return chars;
+}
+
 } // namespace
 
 KeywordShape shapeOf(std::string_view text)
@@ -65,22 +84,17 @@ KeywordShape shapeOf(std::string_view text)
     KeywordShape shape;
     if (text.empty())
         return shape;
-    int chars = 0;
-    int words = 0;
-    bool inWord = false;
-    // Past both caps only the last byte still matters.
-    for (std::size_t i = 0; i < text.size() && (chars < KeywordShape::kCharCap || words < KeywordShape::kWordCap);) {
-        const unsigned char byte = byteAt(text, i);
-        const bool space = isSpace(byte);
-        if (!space && !inWord)
-            ++words;
-        inWord = !space;
-        ++chars;
-        i += space ? 1 : characterBytes(text, i);
+    // One branch-free pass: a word starts at a non-space after a space or at
+    // the start.
+    unsigned words = spaceBit(byteAt(text, 0)) ^ 1u;
+    unsigned high = byteAt(text, 0);
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const unsigned byte = byteAt(text, i);
+        words += spaceBit(byteAt(text, i - 1)) & (spaceBit(byte) ^ 1u);
+        high |= byte;
     }
-    shape.chars = static_cast<std::uint8_t>(std::min(chars, KeywordShape::kCharCap));
-    shape.words = static_cast<std::uint8_t>(std::min(words, KeywordShape::kWordCap));
-    // A space is one byte and never part of a longer sequence.
+    shape.chars = static_cast<std::uint8_t>(charactersUpToCap(text, high < 0x80));
+    shape.words = static_cast<std::uint8_t>(std::min(words, unsigned{KeywordShape::kWordCap}));
     shape.startsInWord = !isSpace(byteAt(text, 0));
     shape.endsInWord = !isSpace(byteAt(text, text.size() - 1));
     return shape;
