@@ -18,8 +18,11 @@ static_assert(KeywordShape::kCharCap > kMicrosoftAdsMaxChars && KeywordShape::kC
 // WideCount takes over where the first column joins.
 __extension__ using Count = unsigned __int128;
 
+// Shapes are indexed by characters, words and one flag: a prefix of a
+// keyword keeps whether it ends in a word, a suffix whether it starts in one.
 constexpr std::size_t kChars = KeywordShape::kCharCap + 1;
 constexpr std::size_t kWords = KeywordShape::kWordCap + 1;
+constexpr std::size_t kShapes = kChars * kWords * 2;
 using Tail = std::vector<Count>; // combinations by suffix shape
 
 std::size_t indexOf(const KeywordShape& shape, bool flag)
@@ -47,7 +50,7 @@ KeywordShape shapeAt(std::size_t index, bool startsInWord, bool endsInWord)
     return shape;
 }
 
-// A suffix shape knows how it starts, not how it ends; a prefix the reverse.
+// A suffix's shape keeps how it starts, not how it ends; a prefix's the reverse.
 KeywordShape suffixAt(std::size_t index)
 {
     return shapeAt(index, index % 2 == 1, false);
@@ -155,7 +158,7 @@ std::vector<LimitCounts> breaksAfter(const Tail& tail, const KeywordShape& separ
     const AtLeast atLeast(tail);
     const Count emptySuffixes = tail[suffixIndex(KeywordShape{})];
 
-    std::vector<LimitCounts> table(KeywordLimits::kShapes);
+    std::vector<LimitCounts> table(kShapes);
     for (std::size_t p = 0; p < table.size(); ++p) {
         const KeywordShape prefix = prefixAt(p);
         if (prefix.empty()) {

@@ -51,15 +51,12 @@ public:
     LimitCounts counts(const WideCount& first, const WideCount& count) const;
     LimitCounts counts() const { return countsBefore(keywordCount_); }
 
-    // Shapes are indexed by characters, words and one flag; a prefix keeps
-    // whether it ends in a word, a suffix whether it starts in one.
-    static constexpr std::size_t kShapes = (KeywordShape::kCharCap + 1) * (KeywordShape::kWordCap + 1) * 2;
-
 private:
     struct Column {
         std::vector<KeywordShape> lines;
-        // By the shape of the keyword's prefix up to and including this
-        // column: the combinations of the columns after it and their breaks.
+        // By the shape of a keyword's parts up to and including this column
+        // (indexed as in the source): the combinations of the columns after
+        // it and how many of the keywords they complete break each limit.
         std::vector<LimitCounts> after;
     };
     static constexpr std::size_t kMaxColumns = 5;
