@@ -5,6 +5,7 @@
 #include "combination_run.h"
 #include "combination_sequence.h"
 #include "row_sequence.h"
+#include "keyword_limits.h"
 #include "sequence_writer.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,8 +138,60 @@ void BM_Sequence(benchmark::State& state, BenchCase c, unsigned jobs)
     writeAll(state, sequence, jobs, path);
 }
 
+// Lines spread over every shape the limit tables tell apart: 0 to 120
+// characters, from one blank in two to none, blanks and tabs anywhere; the
+// most work per table.
+std::vector<std::string> everyShape(int count, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> length(0, 120);
+    std::uniform_int_distribution<int> blankOneIn(2, 40);
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::string line(static_cast<std::size_t>(length(rng)), 'x');
+        const int oneIn = blankOneIn(rng);
+        for (char& ch : line) {
+            const auto pick = rng() % static_cast<unsigned>(2 * oneIn);
+            ch = pick == 0 ? ' ' : pick == 1 ? '\t' : 'x';
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+// The length-limit counts of a whole run and of a stretch in its middle,
+// tables built from scratch each time; items are the lines read.
+void BM_LimitCounts(benchmark::State& state, int columnCount, bool spread)
+{
+    const int lines = static_cast<int>(state.range(0));
+    std::vector<PaddedLines> columns;
+    for (int k = 0; k < columnCount; ++k) {
+        const auto seed = 17u + static_cast<std::uint32_t>(k);
+        PaddedLines column;
+        for (const auto& line : spread ? everyShape(lines, seed) : keywords(lines, seed))
+            column.append(line);
+        columns.push_back(std::move(column));
+    }
+    for (auto _ : state) {
+        const KeywordLimits limits(columns, " ");
+        const WideCount quarter = limits.keywordCount().divMod(4).quotient;
+        benchmark::DoNotOptimize(limits.counts());
+        benchmark::DoNotOptimize(limits.counts(quarter, quarter + quarter));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(lines) * columnCount * state.iterations());
+}
+
 void registerAll()
 {
+    for (const int columnCount : {2, 5}) {
+        for (const bool spread : {false, true}) {
+            const std::string name = std::string("BM_LimitCounts/") + (spread ? "EveryShape" : "Keywords") + "/"
+                + std::to_string(columnCount) + "Columns";
+            benchmark::RegisterBenchmark(name.c_str(), BM_LimitCounts, columnCount, spread)
+                ->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
+    }
     for (const BenchCase& c : {kTwoSlots, kThreeSlots, kFiveSlots}) {
         benchmark::RegisterBenchmark((std::string("BM_Combinations/") + c.name).c_str(), BM_Combinations, c)
             ->Unit(benchmark::kMillisecond)->UseRealTime();
