@@ -5,6 +5,7 @@
 #include "options.h"
 #include "progress_line.h"
 #include "sequence_writer.h"
+#include "tidy_note.h"
 #include "write_fully.h"
 
 #include <algorithm>
@@ -246,11 +247,21 @@ int runLines(const Options& o, const Environment& env, const CombinationSequence
 
 int run(const Options& o, const Environment& env)
 {
+    const auto note = [&](const std::string& text) {
+        if (!o.quiet)
+            tell(env, text);
+    };
     std::vector<PaddedLines> columns;
     for (const auto& name : o.lists) {
         PaddedLines lines = readList(name, env);
+        if (o.tidy.any()) {
+            TidiedLines tidied = tidyLines(lines, o.tidy);
+            lines = std::move(tidied.lines);
+            if (tidied.counts.any())
+                note(tidyNote(name, tidied.counts));
+        }
         if (lines.count() == 0)
-            tell(env, "note: " + name + " holds no line and takes no part");
+            note("note: " + name + " holds no line and takes no part");
         else
             columns.push_back(std::move(lines));
     }

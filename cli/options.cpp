@@ -95,6 +95,17 @@ Lines:
       --suffix=TEXT      put TEXT after every line
       --line-end=END     end lines with crlf (default) or lf
 
+Tidying (each list as it is read, before anything is counted):
+      --trim             cut spaces and tabs from both ends of every line and
+                         make each run of them inside a line one space
+      --lower            put every line in lower case (Unicode letters in
+                         UTF-8; other bytes stay as they are)
+      --unique           drop every line equal to an earlier one of its list
+                         (one empty line stays)
+      --tidy             all three, in that order
+  -q, --quiet            print no notes on standard error (what the tidy
+                         rules changed, lists that hold no line)
+
 Selection (N, K and the counts are exact whole numbers of any size):
       --part=K/N         write part K of N equal parts of the whole output;
                          parts 1 to N together are the whole output
@@ -122,6 +133,7 @@ Examples:
   quorlen-cli -o phrases.txt brands.txt products.txt
   quorlen-cli --prefix='[' --suffix=']' --line-end=lf brands.txt cities.txt
   quorlen-cli --count a.txt b.txt c.txt d.txt e.txt
+  quorlen-cli --tidy -o phrases.txt brands.txt products.txt
   quorlen-cli --part=3/8 -o part3.txt a.txt b.txt c.txt
   cut -f1 export.tsv | quorlen-cli - modifiers.txt | sort -u
 )";
@@ -144,6 +156,10 @@ enum LongOnly : int {
     kProgress,
     kNoProgress,
     kVersion,
+    kTrim,
+    kLower,
+    kUnique,
+    kTidy,
 };
 
 constexpr option kLongOptions[] = {
@@ -164,6 +180,11 @@ constexpr option kLongOptions[] = {
     {"no-progress", no_argument, nullptr, kNoProgress},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
+    {"trim", no_argument, nullptr, kTrim},
+    {"lower", no_argument, nullptr, kLower},
+    {"unique", no_argument, nullptr, kUnique},
+    {"tidy", no_argument, nullptr, kTidy},
+    {"quiet", no_argument, nullptr, 'q'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -197,7 +218,7 @@ Parsed parseOptions(std::span<const std::string> args)
     bool help = false, version = false, count = false, size = false;
     try {
         for (;;) {
-            const int c = ::getopt_long(argc, argv.data(), ":o:j:h", kLongOptions, nullptr);
+            const int c = ::getopt_long(argc, argv.data(), ":o:j:hq", kLongOptions, nullptr);
             if (c == -1)
                 break;
             const std::string value = optarg ? optarg : "";
@@ -219,6 +240,11 @@ Parsed parseOptions(std::span<const std::string> args)
             case kProgress: o.progress = Progress::On; break;
             case kNoProgress: o.progress = Progress::Off; break;
             case kVersion: version = true; break;
+            case kTrim: o.tidy.trim = true; break;
+            case kLower: o.tidy.lower = true; break;
+            case kUnique: o.tidy.unique = true; break;
+            case kTidy: o.tidy = TidyRules::all(); break;
+            case 'q': o.quiet = true; break;
             case ':':
                 throw UsageError("option '" + std::string(argv[static_cast<std::size_t>(optind - 1)])
                                  + "' needs a value");

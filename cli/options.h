@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line_format.h"
+#include "tidy_rules.h"
 #include "wide_count.h"
 
 #include <cstdint>
@@ -36,6 +37,8 @@ struct Options {
     Report report = Report::Lines;
     Progress progress = Progress::Auto;
     unsigned jobs = 0; // 0: one per core the process may use
+    TidyRules tidy;    // applied to each list as it is read
+    bool quiet = false; // no notes on standard error
 };
 
 // What the command line asks for: a run, or a text to print and an exit code
