@@ -18,7 +18,6 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -141,9 +140,10 @@ Outcome sorted(const MemoLines& memo, const QLocale& locale)
         return outcome;
     outcome.summary = counted(locale, moved, QStringLiteral("Sorted A to Z: %1 line moved"),
                               QStringLiteral("Sorted A to Z: %1 lines moved"));
-    outcome.text = joinLines(order, order.size(), memo.finalBreak, [&memo](const std::vector<std::size_t>& o, std::size_t i) {
-        return memo.lines[o[i]].toString();
-    });
+    outcome.text = joinLines(order, order.size(), memo.finalBreak,
+                             [&memo](const std::vector<std::size_t>& o, std::size_t i) {
+                                 return memo.lines[o[i]].toString();
+                             });
     return outcome;
 }
 
@@ -219,13 +219,16 @@ bool MemoTidy::eventFilter(QObject* watched, QEvent* event)
 
 void MemoTidy::showMenu(const QPoint& globalPos)
 {
-    const std::unique_ptr<QMenu> menu(memo_.createStandardContextMenu());
+    // As the memo's own menu: a popup without a loop of its own, so a run
+    // under way goes on while it is open. The actions outlive it.
+    QMenu* menu = memo_.createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
     for (QAction* action : actions_) {
         action->setEnabled(!memo_.isReadOnly());
         menu->addAction(action);
     }
-    menu->exec(globalPos);
+    menu->popup(globalPos);
 }
 
 void MemoTidy::apply(MemoTidyAction which)

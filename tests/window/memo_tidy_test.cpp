@@ -67,8 +67,8 @@ QString caption(const QAction& action)
     return action.text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
 }
 
-// Runs look on the popup menu once it is open (its modal loop still runs
-// timers), then closes it unless look did.
+// Runs look on the popup menu once it is open, then closes it unless look
+// did.
 class MenuCatcher final : public QObject {
 public:
     explicit MenuCatcher(std::function<void(QMenu&)> look) : look_(std::move(look))
@@ -266,7 +266,7 @@ void MemoTidyTest::menuOpensAfterTheStandardEntries()
         QTest::keyClick(&memo(), Qt::Key_F10, Qt::ShiftModifier);
     }
 
-    QVERIFY(catcher.seen);
+    QTRY_VERIFY(catcher.seen);
     const QStringList tidy{QStringLiteral("-"), QStringLiteral("Trim spaces"), QStringLiteral("Lower case"),
                            QStringLiteral("Remove duplicate lines"), QStringLiteral("Sort A to Z")};
     QVERIFY2(captions.size() > tidy.size(), qPrintable(captions.join(QLatin1Char('|'))));
