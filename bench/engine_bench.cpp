@@ -7,6 +7,7 @@
 #include "row_sequence.h"
 #include "keyword_limits.h"
 #include "sequence_writer.h"
+#include "tidy_rules.h"
 
 #include <benchmark/benchmark.h>
 
@@ -182,6 +183,32 @@ void BM_LimitCounts(benchmark::State& state, int columnCount, bool spread)
     state.SetItemsProcessed(static_cast<std::int64_t>(lines) * columnCount * state.iterations());
 }
 
+// Every tidy rule over a list of 1,000,000 lines as people paste them: a
+// third with a capital, one in seven with stray blanks, one in five a
+// repeat of an earlier line.
+void BM_Tidy(benchmark::State& state)
+{
+    constexpr int kLines = 1'000'000;
+    const std::vector<std::string> words = keywords(kLines, 5u);
+    PaddedLines lines;
+    std::size_t bytes = 0;
+    for (int i = 0; i < kLines; ++i) {
+        std::string line = words[static_cast<std::size_t>(i % 5 == 4 ? i / 2 : i)];
+        if (i % 3 == 0)
+            line[0] = static_cast<char>(line[0] - ('a' - 'A'));
+        if (i % 7 == 0)
+            line = " " + line + " \t";
+        bytes += line.size();
+        lines.append(line);
+    }
+    for (auto _ : state) {
+        TidiedLines tidied = tidyLines(lines, TidyRules::all());
+        benchmark::DoNotOptimize(tidied);
+    }
+    state.SetItemsProcessed(std::int64_t{kLines} * state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+}
+
 void registerAll()
 {
     for (const int columnCount : {2, 5}) {
@@ -192,6 +219,7 @@ void registerAll()
                 ->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
+    benchmark::RegisterBenchmark("BM_Tidy", BM_Tidy)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (const BenchCase& c : {kTwoSlots, kThreeSlots, kFiveSlots}) {
         benchmark::RegisterBenchmark((std::string("BM_Combinations/") + c.name).c_str(), BM_Combinations, c)
             ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 #include "options.h"
 #include "progress_line.h"
 #include "sequence_writer.h"
+#include "tidy_note.h"
 #include "write_fully.h"
 
 #include <algorithm>
@@ -367,18 +368,28 @@ RowSequence rowsOf(const std::vector<PaddedLines>& columns, const RowFormat& for
 
 int runSelection(const Options& o, const Environment& env)
 {
+    const auto note = [&](const std::string& text) {
+        if (!o.quiet)
+            tell(env, text);
+    };
     std::vector<PaddedLines> columns;
     RowFormat format = o.rows;
     format.line = o.format;
     for (std::size_t k = 0; k < o.lists.size(); ++k) {
         const std::string& name = o.lists[k];
         PaddedLines lines = readList(name, env);
+        if (o.tidy.any()) {
+            TidiedLines tidied = tidyLines(lines, o.tidy);
+            lines = std::move(tidied.lines);
+            if (tidied.counts.any())
+                note(tidyNote(name, tidied.counts));
+        }
         if (o.adGroupList && *o.adGroupList == k + 1) {
             checkAdGroups(name, lines);
             format.adGroupColumn = columns.size();
         }
         if (lines.count() == 0)
-            tell(env, "note: " + name + " holds no line and takes no part");
+            note("note: " + name + " holds no line and takes no part");
         else
             columns.push_back(std::move(lines));
     }

@@ -170,6 +170,17 @@ Keywords for search ads (one row per keyword and match type):
   negative keywords in phrase and exact match only. Counts, sizes and the
   selection below are in rows; a file's header belongs to its first row.
 
+Tidying (each list as it is read, before anything is counted):
+      --trim             cut spaces and tabs from both ends of every line and
+                         make each run of them inside a line one space
+      --lower            put every line in lower case (Unicode letters in
+                         UTF-8; other bytes stay as they are)
+      --unique           drop every line equal to an earlier one of its list
+                         (one empty line stays)
+      --tidy             all three, in that order
+  -q, --quiet            print no notes on standard error (what the tidy
+                         rules changed, lists that hold no line)
+
 Selection (N, K and the counts are exact whole numbers of any size):
       --part=K/N         write part K of N equal parts of the whole output;
                          parts 1 to N together are the whole output
@@ -197,6 +208,7 @@ Examples:
   quorlen-cli -o phrases.txt brands.txt products.txt
   quorlen-cli --prefix='[' --suffix=']' --line-end=lf brands.txt cities.txt
   quorlen-cli --count a.txt b.txt c.txt d.txt e.txt
+  quorlen-cli --tidy -o phrases.txt brands.txt products.txt
   quorlen-cli --part=3/8 -o part3.txt a.txt b.txt c.txt
   quorlen-cli --match=phrase,exact -o keywords.txt brands.txt products.txt
   quorlen-cli --format=google-ads --campaign='Spring sale' --ad-group-column=1 \
@@ -231,6 +243,10 @@ enum LongOnly : int {
     kAdGroup,
     kAdGroupColumn,
     kNoHeader,
+    kTrim,
+    kLower,
+    kUnique,
+    kTidy,
 };
 
 constexpr option kLongOptions[] = {
@@ -258,6 +274,11 @@ constexpr option kLongOptions[] = {
     {"no-header", no_argument, nullptr, kNoHeader},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
+    {"trim", no_argument, nullptr, kTrim},
+    {"lower", no_argument, nullptr, kLower},
+    {"unique", no_argument, nullptr, kUnique},
+    {"tidy", no_argument, nullptr, kTidy},
+    {"quiet", no_argument, nullptr, 'q'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -338,7 +359,7 @@ Parsed parseOptions(std::span<const std::string> args)
     bool campaignGiven = false, adGroupGiven = false;
     try {
         for (;;) {
-            const int c = ::getopt_long(argc, argv.data(), ":o:j:h", kLongOptions, nullptr);
+            const int c = ::getopt_long(argc, argv.data(), ":o:j:hq", kLongOptions, nullptr);
             if (c == -1)
                 break;
             const std::string value = optarg ? optarg : "";
@@ -372,6 +393,11 @@ Parsed parseOptions(std::span<const std::string> args)
                     throw UsageError("invalid value for --ad-group-column: '" + value + "' (a LIST's number, from 1)");
                 break;
             case kNoHeader: o.rows.header = false; break;
+            case kTrim: o.tidy.trim = true; break;
+            case kLower: o.tidy.lower = true; break;
+            case kUnique: o.tidy.unique = true; break;
+            case kTidy: o.tidy = TidyRules::all(); break;
+            case 'q': o.quiet = true; break;
             default:
                 throw UsageError(optionError(c, optopt, argv[static_cast<std::size_t>(optind - 1)]));
             }

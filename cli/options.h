@@ -2,6 +2,7 @@
 
 #include "line_format.h"
 #include "row_format.h"
+#include "tidy_rules.h"
 #include "wide_count.h"
 
 #include <optional>
@@ -41,6 +42,8 @@ struct Options {
     Report report = Report::Lines;
     Progress progress = Progress::Auto;
     unsigned jobs = 0; // 0: one per core the process may use
+    TidyRules tidy;    // applied to each list as it is read
+    bool quiet = false; // no notes on standard error
 };
 
 // What the command line asks for: a run, or a text to print and an exit code

@@ -5,6 +5,7 @@
 #include "combination_run.h"
 #include "file_drop.h"
 #include "keyword_file.h"
+#include "memo_tidy.h"
 #include "memo_text.h"
 #include "pump_throttle.h"
 #include "results_estimate.h"
@@ -82,6 +83,7 @@ TForm1::TForm1(QWidget* parent)
         slots_[k] = std::make_unique<quorlen::MemoSlot>(*memoList[k], *boxList[k]);
         memoList[k]->installEventFilter(this);
         memoList[k]->viewport()->installEventFilter(this);
+        new quorlen::MemoTidy(*memoList[k]); // owned by the memo
     }
     readDecimalSeparator();
     describeForAssistiveTechnology();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QEvent;
+class QPlainTextEdit;
+class QPoint;
+
+namespace quorlen {
+
+// What the memo's context menu can do to all of its lines at once.
+enum class MemoTidyAction { Trim, Lower, Unique, Sort };
+
+// The memo's context menu: its standard entries, a separator, then "Trim
+// spaces", "Lower case", "Remove duplicate lines" and "Sort A to Z". It opens
+// on a right click, the menu key and Shift+F10.
+//
+// Trim, lower case and duplicates go through the engine's tidy rules on the
+// lines' bytes, so a list comes out exactly as quorlen-cli --trim, --lower or
+// --unique makes it. Sort orders the lines as the memo's locale collates
+// them (accents next to their letters, not after "z"), keeping the order of
+// lines that collate equal; an empty line collates first, so a column whose
+// empty line means "leave this part out" keeps it at the top.
+//
+// Each action is one undo step and an ordinary edit (the memo's change
+// handlers run); what it changed shows in a tooltip at the memo, which stays
+// the memo's tooltip until its next edit.
+class MemoTidy final : public QObject {
+    Q_OBJECT
+
+public:
+    // Installs itself on memo, which owns it.
+    explicit MemoTidy(QPlainTextEdit& memo);
+
+    QAction& action(MemoTidyAction which) const;
+    // The memo's tidy menu, or nullptr when none is installed.
+    static MemoTidy* of(const QPlainTextEdit& memo);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showMenu(const QPoint& globalPos);
+    void apply(MemoTidyAction which);
+    void tell(const QString& summary);
+
+    QPlainTextEdit& memo_;
+    std::array<QAction*, 4> actions_{};
+    bool applying_ = false;
+};
+
+} // namespace quorlen
