@@ -1,5 +1,6 @@
 #include "export_filters.h"
 
+#include <QEvent>
 #include <QFileDialog>
 
 #include <array>
@@ -36,6 +37,31 @@ QString suffixOf(const QString& nameFilter)
     return QLatin1String(entry ? entry->suffix : "txt");
 }
 
+// Keeps a dialog's default suffix on its selected entry's. The dialog tells
+// when the user picks an entry, not when the program selects one, so the
+// suffix is also set each time the dialog is shown.
+class SuffixFollower final : public QObject {
+public:
+    explicit SuffixFollower(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog)
+    {
+        follow(dialog.selectedNameFilter());
+        dialog.installEventFilter(this);
+        connect(&dialog, &QFileDialog::filterSelected, this, &SuffixFollower::follow);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            follow(dialog_.selectedNameFilter());
+        return false;
+    }
+
+private:
+    void follow(const QString& filter) { dialog_.setDefaultSuffix(suffixOf(filter)); }
+
+    QFileDialog& dialog_;
+};
+
 } // namespace
 
 QStringList exportNameFilters()
@@ -55,9 +81,7 @@ std::optional<FileFormat> exportFormatOf(const QString& nameFilter)
 
 void followFilterSuffix(QFileDialog& dialog)
 {
-    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    new SuffixFollower(dialog);
 }
 
 } // namespace quorlen
