@@ -68,38 +68,45 @@ WideCount RowSequence::bytesBefore(const WideCount& n) const
     return bytes;
 }
 
-std::string RowSequence::row(const WideCount& n) const
+std::string RowSequence::lines(const WideCount& first, std::uint64_t count) const
 {
-    const auto [q, r] = n.divMod(types_.size());
-    std::string line = combinations_.lines(q, 1);
-    const std::size_t endSize = format_.line.lineEnd.size();
-    std::string keyword = line.substr(0, line.size() - endSize);
-    const MatchType type = types_[r];
-    if (type == MatchType::Phrase)
-        keyword = '"' + keyword + '"';
-    else if (type == MatchType::Exact)
-        keyword = '[' + keyword + ']';
-    if (format_.negative)
-        keyword = '-' + keyword;
-    return keyword + format_.line.lineEnd;
+    if (count == 0)
+        return {};
+    const std::uint64_t k = types_.size();
+    const auto [q0, r0] = first.divMod(k);
+    const WideCount last = first + WideCount(count - 1);
+    const WideCount q1 = last.divMod(k).quotient;
+    const std::string combos = combinations_.lines(q0, (q1 - q0).low64() + 1);
+    const std::string& end = format_.line.lineEnd;
+    std::string bytes;
+    std::uint64_t r = r0;
+    std::size_t at = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::size_t stop = combos.find(end, at);
+        std::string keyword = combos.substr(at, stop - at);
+        const MatchType type = types_[r];
+        if (format_.negative)
+            bytes += '-';
+        if (type == MatchType::Phrase)
+            bytes += '"' + keyword + '"';
+        else if (type == MatchType::Exact)
+            bytes += '[' + keyword + ']';
+        else
+            bytes += keyword;
+        bytes += end;
+        if (++r == k) {
+            r = 0;
+            at = stop + end.size();
+        }
+    }
+    return bytes;
 }
 
 char* RowSequence::form(const WideCount& first, std::uint64_t count, char* out) const
 {
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::string bytes = row(first + WideCount(i));
-        std::memcpy(out, bytes.data(), bytes.size());
-        out += bytes.size();
-    }
-    return out;
-}
-
-std::string RowSequence::lines(const WideCount& first, std::uint64_t count) const
-{
-    std::string bytes;
-    for (std::uint64_t i = 0; i < count; ++i)
-        bytes += row(first + WideCount(i));
-    return bytes;
+    const std::string bytes = lines(first, count);
+    std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
 }
 
 } // namespace quorlen

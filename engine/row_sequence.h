@@ -23,8 +23,6 @@ public:
     std::string lines(const WideCount& first, std::uint64_t count) const;
 
 private:
-    std::string row(const WideCount& n) const;
-
     CombinationSequence combinations_;
     RowFormat format_;
     std::vector<MatchType> types_;

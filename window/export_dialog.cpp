@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace quorlen {
 
@@ -264,7 +265,9 @@ void ExportDialog::accept()
     try {
         const BusyCursor busy;
         rows_ = std::make_unique<RowSequence>(columns_.lines, rowFormat());
-    } catch (const FormatError& e) {
+    } catch (const std::exception& e) {
+        // A format the file cannot take above all; anything else that stops
+        // the rows (memory, a count beyond range) is told the same way.
         showProblem(QString::fromUtf8(e.what()));
         return;
     }

@@ -37,7 +37,7 @@ struct ExportChoices {
 // Asks how to write an export: match types, negative, campaign and ad group,
 // with the rows it will write and how many break the platforms' limits.
 // OK builds the rows, so a format the file cannot take is told here and the
-// dialog stays open.
+// dialog stays open for it to be put right.
 class ExportDialog final : public QDialog {
 public:
     // columns must outlive the dialog.

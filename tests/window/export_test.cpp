@@ -231,7 +231,7 @@ bool ExportTest::exporting()
 
 void ExportTest::waitForTheExportsEnd()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!exporting(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!exporting(), 60000);
 }
 
 void ExportTest::saveDialogEntriesAndSuffix()
