@@ -3,6 +3,8 @@
 #include "application.h"
 #include "busy_cursor.h"
 #include "combination_run.h"
+#include "export_filters.h"
+#include "export_run.h"
 #include "file_drop.h"
 #include "keyword_file.h"
 #include "memo_tidy.h"
@@ -177,8 +179,8 @@ void TForm1::setUpDialogs()
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilters(nameFilters());
-    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+    SaveDialog1->setNameFilters(nameFilters() + quorlen::exportNameFilters());
+    quorlen::followFilterSuffix(*SaveDialog1);
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
 }
 
@@ -380,7 +382,10 @@ void TForm1::Button7Click(QObject*)
 {
     switch (runState_) {
     case RunState::Running:
-        // Cancel: the run sees this after the line it is writing.
+        // Cancel: the run sees this after the line it is writing, an export
+        // after its block.
+        if (export_)
+            export_->stop();
         setRunState(RunState::Stopping);
         return;
     case RunState::Stopping:
@@ -402,9 +407,16 @@ void TForm1::Button7Click(QObject*)
         request.slots[k] = slots_[k].get();
     request.counts = quorlen::effectiveCounts(request.slots);
 
+    const quorlen::DialogChoice lastChoice = saveChoice_;
     const auto path = quorlen::chooseFile(*chooser_, *SaveDialog1, saveChoice_);
     if (!path)
         return;
+    if (const auto format = quorlen::exportFormatOf(saveChoice_.nameFilter)) {
+        // A cancelled export dialog ends the click as a cancelled file dialog.
+        if (!startExport(*format, *path, request.slots))
+            saveChoice_ = lastChoice;
+        return;
+    }
     {
         // A large memo takes a moment to read whole the first time.
         const quorlen::BusyCursor busy;
@@ -456,10 +468,49 @@ void TForm1::runInWindow(const quorlen::RunRequest& request)
         // lines counted so far may not have reached the disk: show no
         // progress rather than a figure the file does not hold.
         setRunState(RunState::Idle);
-        setCaption(*Label2, QStringLiteral("Done: 0%"));
-        progressShown_.clear();
+        showNoProgress();
         throw;
     }
+}
+
+void TForm1::showNoProgress()
+{
+    setCaption(*Label2, QStringLiteral("Done: 0%"));
+    progressShown_.clear();
+}
+
+// The columns as they stand now, written on every core from a thread of the
+// export's own; Cancel, close and failures end it as they end a run. False
+// when the export dialog was cancelled.
+bool TForm1::startExport(quorlen::FileFormat format, const QString& path, const quorlen::SlotRefs& slots)
+{
+    auto rows = quorlen::askForRows(*exportAsker_, format, slots, path, exportChoices_, this);
+    if (!rows)
+        return false;
+    setRunState(RunState::Running);
+    try {
+        export_ = new quorlen::ExportRun(std::move(rows), QFile::encodeName(path).toStdString(),
+                                         {[this](std::string_view text) { showProgress(text); },
+                                          [this](const std::string& failure) { endExport(failure); }},
+                                         this);
+    } catch (...) {
+        setRunState(RunState::Idle);
+        showNoProgress();
+        throw;
+    }
+    return true;
+}
+
+void TForm1::endExport(const std::string& failure)
+{
+    export_->deleteLater();
+    export_ = nullptr;
+    setRunState(RunState::Idle);
+    if (!failure.empty()) {
+        showNoProgress();
+        quorlen::showErrorBox(QString::fromUtf8(failure.data(), static_cast<qsizetype>(failure.size())));
+    }
+    closeIfAsked();
 }
 
 void TForm1::showProgress(std::string_view text)

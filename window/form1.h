@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combination_run.h"
+#include "export_dialog.h"
 #include "file_chooser.h"
 #include "memo_slot.h"
 #include "ui_form1.h"
@@ -18,6 +19,10 @@ class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QPlainTextEdit;
+
+namespace quorlen {
+class ExportRun;
+}
 
 // The main window: five keyword slots (a memo and its Use box each, with a
 // Load and a Clear button), the results and progress labels, GO and the logo.
@@ -51,6 +56,9 @@ public:
     // Where the dialogs get their answer; the real dialogs unless replaced.
     // The chooser must outlive the window.
     void setFileChooser(quorlen::FileChooser& chooser) { chooser_ = &chooser; }
+    // Where the export dialog gets its answer; the real dialog unless
+    // replaced. The asker must outlive the window.
+    void setExportAsker(quorlen::ExportAsker& asker) { exportAsker_ = &asker; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -76,6 +84,9 @@ private:
     class RunHooks;
     void runInWindow(const quorlen::RunRequest& request);
     void showProgress(std::string_view text);
+    void showNoProgress();
+    bool startExport(quorlen::FileFormat format, const QString& path, const quorlen::SlotRefs& slots);
+    void endExport(const std::string& failure);
     // Idle: Panel1 is GO. Running: a run is under way, Panel1 is Cancel.
     // Stopping: Cancel was pressed and the run finishes the line it forms.
     enum class RunState { Idle, Running, Stopping };
@@ -109,6 +120,11 @@ private:
     quorlen::FileChooser* chooser_ = &dialogChooser_;
     quorlen::DialogChoice openChoice_;
     quorlen::DialogChoice saveChoice_;
+    quorlen::DialogExportAsker dialogAsker_;
+    quorlen::ExportAsker* exportAsker_ = &dialogAsker_;
+    quorlen::ExportChoices exportChoices_;
+    // The export under way, a child of the window: Cancel stops it.
+    quorlen::ExportRun* export_ = nullptr;
     std::string decimalSeparator_ = ".";
 };
 

@@ -289,7 +289,10 @@ void Form1Test::memosAndDialogs()
     QCOMPARE(save->parent(), &form());
     QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(save->fileMode(), QFileDialog::AnyFile);
-    QCOMPARE(save->nameFilters(), filters);
+    // The run's two entries first, then the exports'.
+    QCOMPARE(save->nameFilters().mid(0, 2), filters);
+    QCOMPARE(save->nameFilters().size(), 5);
+    QCOMPARE(save->selectedNameFilter(), filters.front());
     QCOMPARE(save->defaultSuffix(), QStringLiteral("txt"));
     QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "keyword_slot.h"
+#include "padded_lines.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace quorlen {
+
+// The columns an export writes, copied from the slots as they stand: each
+// used slot's lines as the window's run reads them.
+struct ExportColumns {
+    std::vector<PaddedLines> lines;
+    std::vector<std::size_t> slots; // each column's slot, 0-based
+};
+
+ExportColumns exportColumns(const SlotRefs& slots);
+
+} // namespace quorlen
