@@ -118,17 +118,19 @@ public:
     // After every job has returned.
     WriteResult result()
     {
+        if (partialLine_ && target_.regular) {
+            const off_t end = target_.base + static_cast<off_t>(bytesWritten_);
+            if (::ftruncate(target_.fd, end) == 0) {
+                ::lseek(target_.fd, end, SEEK_SET);
+                partialLine_ = false;
+            }
+        }
         WriteResult r;
         r.linesWritten = linesWritten_;
         r.error = control_.failure().error;
         r.message = control_.failure().message;
-        r.partialLine = partialLine_ && !target_.regular;
+        r.partialLine = partialLine_;
         r.end = (r.error != 0 || linesWritten_ != range_.count) ? RunEnd::Stopped : RunEnd::Completed;
-        if (r.error != 0 && partialLine_ && target_.regular) {
-            const off_t end = target_.base + static_cast<off_t>(bytesWritten_);
-            if (::ftruncate(target_.fd, end) == 0)
-                ::lseek(target_.fd, end, SEEK_SET);
-        }
         return r;
     }
 

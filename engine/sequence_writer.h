@@ -30,7 +30,7 @@ struct WriteResult {
     int error = 0;
     std::string message;
     // A failed write left part of a line where it could not be taken back
-    // (a pipe); a regular file always ends with the last line counted.
+    // (a pipe, or a file that could not be cut back).
     bool partialLine = false;
 };
 
