@@ -106,7 +106,7 @@ fi
 
 # Memory. A sanitizer build cannot start under an address-space limit (it
 # reserves terabytes for its shadow), and its peak memory means nothing.
-if (ulimit -v 1000000; exec "$cli" --version >/dev/null 2>&1) && [ -x /usr/bin/time ]; then
+if { (ulimit -v 1000000; exec "$cli" --version >/dev/null 2>&1); } 2>/dev/null && [ -x /usr/bin/time ]; then
   { head -c $((2 << 20)) /dev/zero | tr '\0' k; echo; seq 999; } >long2.txt
   { head -c $((16 << 20)) /dev/zero | tr '\0' k; echo; seq 999; } >long16.txt
   { head -c $((64 << 20)) /dev/zero | tr '\0' k; echo; seq 9; } >long64.txt
