@@ -294,6 +294,31 @@ std::string resumeAdvice(const Options& o, const LineRange& range, const WideCou
     return advice + (o.output ? " --append" : " and append to the same output");
 }
 
+// The failure or stop that ended a run, then how to finish the job: the
+// output holds exactly the lines counted, so the same advice serves both.
+int reportEnd(const Options& o, const Environment& env, const LineRange& range, const WriteResult& result)
+{
+    if (result.error == EPIPE && !o.output)
+        return 128 + SIGPIPE; // the reader has gone: end quietly, as a pipeline expects
+    const std::string lines = result.linesWritten.toString() + " of " + range.count.toString() + " lines";
+    if (result.error != 0) {
+        const std::string why = result.message.empty() ? reason(result.error) : result.message;
+        tell(env, "Cannot write " + (o.output ? "file " + *o.output : outputName(o)) + ": " + why);
+        // Nothing to finish after a failed close, and a pipe that took part
+        // of a line cannot take it back.
+        if (!result.partialLine && result.linesWritten != range.count)
+            tell(env, lines + (o.output ? " are in " + *o.output : std::string(" went to standard output"))
+                          + "; to finish: " + resumeAdvice(o, range, result.linesWritten));
+        return 1;
+    }
+    if (result.end == RunEnd::Stopped) {
+        const int signal = env.stop ? env.stop->load() : 0;
+        tell(env, "stopped after " + lines + "; to finish: " + resumeAdvice(o, range, result.linesWritten));
+        return 128 + (signal != 0 ? signal : SIGINT);
+    }
+    return 0;
+}
+
 int runLines(const Options& o, const Environment& env, const LineSource& sequence, const LineRange& range)
 {
     checkSpace(o, env, sequence.bytesOf(range));
@@ -330,21 +355,7 @@ int runLines(const Options& o, const Environment& env, const LineSource& sequenc
         result.error = file->close();
     if (showProgress)
         draw(result.linesWritten, redraw.elapsed(env.now()), "\n");
-
-    if (result.error == EPIPE && !o.output)
-        return 128 + SIGPIPE; // the reader has gone: end quietly, as a pipeline expects
-    if (result.error != 0) {
-        if (o.output)
-            throw Failure("Cannot write file " + *o.output + ": " + reason(result.error));
-        throw Failure("Cannot write standard output: " + reason(result.error));
-    }
-    if (result.end == RunEnd::Stopped) {
-        const int signal = env.stop ? env.stop->load() : 0;
-        tell(env, "stopped after " + result.linesWritten.toString() + " of " + range.count.toString()
-                      + " lines; to finish: " + resumeAdvice(o, range, result.linesWritten));
-        return 128 + (signal != 0 ? signal : SIGINT);
-    }
-    return 0;
+    return reportEnd(o, env, range, result);
 }
 
 // The list that names the ad groups takes part, and every line names one.
@@ -432,6 +443,8 @@ int runCli(std::span<const std::string> args, const Environment& environment)
     } catch (const Failure& e) {
         tell(environment, e.what());
     } catch (const std::bad_alloc&) {
+        // The writer reports its own failures, memory among them, so only
+        // reading and preparing the lists ends here.
         tell(environment, "not enough memory for the keyword lists");
     } catch (const std::exception& e) {
         tell(environment, e.what());

@@ -30,6 +30,9 @@ const std::atomic<int>& catchStopSignals()
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // A file-size limit then fails the write with EFBIG, which ends the run
+    // like a full disk: whole lines kept, the failure told, advice given.
+    signal(SIGXFSZ, SIG_IGN);
     return stopSignal;
 }
 

@@ -5,8 +5,8 @@
 namespace quorlen::cli {
 
 // Makes SIGINT and SIGTERM set the returned flag to the signal's number (a
-// second one ends the process as usual), and lets a closed pipe show as a
-// failed write instead of ending the process.
+// second one ends the process as usual), and lets a closed pipe and a
+// file-size limit show as failed writes instead of ending the process.
 const std::atomic<int>& catchStopSignals();
 
 } // namespace quorlen::cli

@@ -1,17 +1,19 @@
 #include "sequence_writer.h"
 
+#include "block_cursor.h"
+#include "run_control.h"
 #include "write_fully.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <new>
-#include <mutex>
+#include <optional>
 #include <string_view>
+#include <system_error>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -23,8 +25,7 @@ namespace quorlen {
 namespace {
 
 // Where the output goes, and for a regular file where its first line goes,
-// so that a failed run can take back what it wrote after the last whole
-// block.
+// so that a failed write can be cut back to the last whole line.
 struct Target {
     int fd = -1;
     bool regular = false;
@@ -51,14 +52,23 @@ public:
     char* data() const { return bytes_.get(); }
     std::size_t size() const { return size_; }
 
-    void resize(std::size_t bytes)
+    // Room for at least `bytes`. A block that is larger than the ones before
+    // is one long line: the buffer keeps its size, so a job holds at most
+    // its longest line.
+    void reserve(std::size_t bytes)
     {
+        if (bytes <= size_)
+            return;
         constexpr std::size_t kHuge = std::size_t{2} << 20;
+        if (bytes > std::numeric_limits<std::size_t>::max() - kHuge)
+            throw std::bad_alloc();
+        const std::size_t size = (bytes + kHuge - 1) / kHuge * kHuge;
         bytes_.reset();
-        size_ = (bytes + kHuge - 1) / kHuge * kHuge;
-        bytes_.reset(static_cast<char*>(std::aligned_alloc(kHuge, size_)));
+        size_ = 0;
+        bytes_.reset(static_cast<char*>(std::aligned_alloc(kHuge, size)));
         if (!bytes_)
             throw std::bad_alloc();
+        size_ = size;
         ::madvise(bytes_.get(), size_, MADV_HUGEPAGE);
         std::memset(bytes_.get(), 0, size_);
     }
@@ -71,136 +81,158 @@ private:
     std::size_t size_ = 0;
 };
 
-// What the jobs share: which block is next to form, which is next to write,
-// and how the run ended. Blocks are written in order by the job that formed
-// them, when its turn comes: one file takes one write at a time anyway (a
-// file system locks the file for each write), and writes at their own
-// offsets from several jobs measured slower than writes in turn.
+// The jobs' shared work: take a block, form it, write it in turn. Blocks
+// are written in order by the job that formed them: one file takes one
+// write at a time anyway (a file system locks the file for each write), and
+// writes at their own offsets from several jobs measured slower than writes
+// in turn. How a run ends is RunControl's rule.
 class BlockPipeline {
 public:
     BlockPipeline(const LineSource& sequence, const LineRange& range, int fd, const std::atomic<int>& stop,
                   const WriteOptions& options, const WrittenHook& written)
-        : sequence_(sequence), range_(range), target_(fd), stop_(stop), written_(written),
-          blockBytes_(options.blockBytes)
+        : sequence_(sequence), range_(range), target_(fd), written_(written), control_(stop),
+          cursor_(sequence, range, options.blockBytes), firstBuffer_(firstBufferSize(sequence, range, options))
     {
-        const WideCount bytes = sequence.bytesOf(range);
-        rangeBytes_ = bytes.fitsIn64() ? static_cast<std::size_t>(bytes.low64()) : std::numeric_limits<std::size_t>::max() / 2;
-        const double average = range.count.isZero() ? 1.0 : std::max(1.0, bytes.toDouble() / range.count.toDouble());
-        linesPerBlock_ = static_cast<std::uint64_t>(std::max(1.0, static_cast<double>(options.blockBytes) / average));
-        const WideCount::Division blocks = range.count.divMod(linesPerBlock_);
-        const WideCount whole = blocks.quotient + WideCount(blocks.remainder != 0 ? 1 : 0);
-        blockCount_ = whole.fitsIn64() ? whole.low64() : std::numeric_limits<std::uint64_t>::max();
     }
 
-    void work()
+    // Never throws: whatever a job meets ends the run through control_.
+    void work() noexcept
     {
-        BlockBuffer buffer;
-        for (;;) {
-            if (stop_.load(std::memory_order_relaxed) != 0 || failed_.load(std::memory_order_relaxed))
-                return;
-            const std::uint64_t block = nextToForm_.fetch_add(1, std::memory_order_relaxed);
-            if (block >= blockCount_)
-                return;
-            const WideCount first = firstLine(block);
-            const std::uint64_t lines = linesIn(block);
-            const WideCount size = sequence_.bytesOf({first, WideCount(lines)});
-            const std::size_t need = static_cast<std::size_t>(size.low64()) + kLinePadding;
-            if (need > buffer.size()) {
-                // Room to spare, so blocks that come out longer than the
-                // average (long keywords in a slow column) do not make the
-                // buffer grow step by step; no more than the whole range needs.
-                buffer.resize(std::max(need, std::min(2 * blockBytes_, rangeBytes_ + kLinePadding)));
+        try {
+            BlockBuffer buffer;
+            while (control_.mayTakeBlock()) {
+                const std::optional<Block> block = cursor_.take();
+                if (!block)
+                    return;
+                buffer.reserve(std::max(block->bytes + kLinePadding, firstBuffer_));
+                const char* end = sequence_.form(block->first, block->count, buffer.data());
+                const std::string_view bytes(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+                if (!control_.awaitTurn(block->turn) || !writeInTurn(*block, bytes))
+                    return;
             }
-            const char* end = sequence_.form(first, lines, buffer.data());
-            const std::string_view bytes(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-            if (!writeInTurn(block, bytes))
-                return;
+        } catch (...) {
+            control_.fail(currentFailure());
         }
     }
 
     // After every job has returned.
     WriteResult result()
     {
+        if (partialLine_ && target_.regular) {
+            const off_t end = target_.base + static_cast<off_t>(bytesWritten_);
+            if (::ftruncate(target_.fd, end) == 0) {
+                ::lseek(target_.fd, end, SEEK_SET);
+                partialLine_ = false;
+            }
+        }
         WriteResult r;
         r.linesWritten = linesWritten_;
-        r.error = error_;
-        r.end = (error_ != 0 || linesWritten_ != range_.count) ? RunEnd::Stopped : RunEnd::Completed;
-        if (target_.regular) {
-            // A failed write may leave part of a block: keep exactly the
-            // lines reported written.
-            const off_t end = target_.base + static_cast<off_t>(sequence_.bytesOf({range_.first, linesWritten_}).low64());
-            if (error_ != 0 && ::ftruncate(target_.fd, end) == 0)
-                ::lseek(target_.fd, end, SEEK_SET);
-        }
+        r.error = control_.failure().error;
+        r.message = control_.failure().message;
+        r.partialLine = partialLine_;
+        r.end = (r.error != 0 || linesWritten_ != range_.count) ? RunEnd::Stopped : RunEnd::Completed;
         return r;
     }
 
 private:
-    WideCount firstLine(std::uint64_t block) const { return range_.first + WideCount(block) * WideCount(linesPerBlock_); }
-    std::uint64_t linesIn(std::uint64_t block) const
+    // A job's first buffer: the budget, or less when the whole range is
+    // smaller, so a short run does not touch megabytes it never needs.
+    static std::size_t firstBufferSize(const LineSource& sequence, const LineRange& range, const WriteOptions& options)
     {
-        const WideCount left = range_.count - WideCount(block) * WideCount(linesPerBlock_);
-        return left < WideCount(linesPerBlock_) ? left.low64() : linesPerBlock_;
+        const WideCount bytes = sequence.bytesOf(range);
+        const std::size_t whole = bytes.fitsIn64() ? static_cast<std::size_t>(bytes.low64()) : options.blockBytes;
+        return std::min(options.blockBytes, whole) + kLinePadding;
     }
 
-    bool writeInTurn(std::uint64_t block, std::string_view bytes)
+    // Only the job whose turn it is gets here, so the counts need no lock of
+    // their own: the turn's hand-over orders them.
+    bool writeInTurn(const Block& block, std::string_view bytes)
     {
-        {
-            std::unique_lock lock(mutex_);
-            turn_.wait(lock, [&] { return nextToWrite_ == block || error_ != 0; });
-            if (error_ != 0)
-                return false;
+        const FullWrite write = writeFullyCounted(target_.fd, bytes);
+        if (write.error != 0) {
+            const std::uint64_t whole = wholeLinesIn(block, write.written);
+            const std::size_t wholeBytes = bytesOf(block.first, whole);
+            linesWritten_ += WideCount(whole);
+            bytesWritten_ += wholeBytes;
+            partialLine_ = write.written > wholeBytes;
+            control_.fail({write.error, {}});
+            return false;
         }
-        // Only the job whose turn it is gets here, so the write needs no lock.
-        const int error = writeFully(target_.fd, bytes);
-        std::lock_guard lock(mutex_);
-        if (error != 0) {
-            error_ = error;
-            failed_.store(true, std::memory_order_relaxed);
-        } else {
-            linesWritten_ += WideCount(linesIn(block));
-            ++nextToWrite_;
-            if (written_)
-                written_(linesWritten_);
+        linesWritten_ += WideCount(block.count);
+        bytesWritten_ += bytes.size();
+        if (written_)
+            written_(linesWritten_);
+        control_.passTurn();
+        return true;
+    }
+
+    std::size_t bytesOf(const WideCount& first, std::uint64_t lines) const
+    {
+        return static_cast<std::size_t>(sequence_.bytesOf({first, WideCount(lines)}).low64());
+    }
+
+    // The lines of a block that lie whole in its first `taken` bytes.
+    std::uint64_t wholeLinesIn(const Block& block, std::size_t taken) const
+    {
+        std::uint64_t low = 0;
+        std::uint64_t high = block.count; // whole when all was taken
+        while (low < high) {
+            const std::uint64_t mid = high - (high - low) / 2;
+            if (bytesOf(block.first, mid) <= taken)
+                low = mid;
+            else
+                high = mid - 1;
         }
-        turn_.notify_all();
-        return error == 0;
+        return low;
     }
 
     const LineSource& sequence_;
     const LineRange range_;
     const Target target_;
-    const std::atomic<int>& stop_;
     const WrittenHook& written_;
-    const std::size_t blockBytes_;
-    std::size_t rangeBytes_ = 0;
-    std::uint64_t linesPerBlock_ = 1;
-    std::uint64_t blockCount_ = 0;
-
-    std::atomic<std::uint64_t> nextToForm_{0};
-    std::atomic<bool> failed_{false};
-    std::mutex mutex_;
-    std::condition_variable turn_;
-    // Guarded by mutex_: the next block to write, the lines before it, the
-    // failure that ended the run.
-    std::uint64_t nextToWrite_ = 0;
+    RunControl control_;
+    BlockCursor cursor_;
+    const std::size_t firstBuffer_;
+    // Written by the job whose turn it is; read by result() after every job
+    // has left.
     WideCount linesWritten_;
-    int error_ = 0;
+    std::uint64_t bytesWritten_ = 0;
+    bool partialLine_ = false;
 };
+
+// Starts the helpers; when the system has no thread to spare, the jobs that
+// did start (the caller's at least) do all the work.
+void runJobs(BlockPipeline& pipeline, unsigned jobs)
+{
+    std::vector<std::jthread> helpers;
+    try {
+        helpers.reserve(jobs);
+        for (unsigned j = 1; j < jobs; ++j)
+            helpers.emplace_back([&pipeline] { pipeline.work(); });
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    pipeline.work();
+}
 
 } // namespace
 
 WriteResult writeLines(const LineSource& sequence, const LineRange& range, int fd,
                        const std::atomic<int>& stop, const WriteOptions& options, const WrittenHook& written)
 {
-    BlockPipeline pipeline(sequence, range, fd, stop, options, written);
-    {
-        std::vector<std::jthread> helpers;
-        for (unsigned j = 1; j < std::max(1u, options.jobs); ++j)
-            helpers.emplace_back([&pipeline] { pipeline.work(); });
-        pipeline.work();
+    std::optional<BlockPipeline> pipeline;
+    try {
+        pipeline.emplace(sequence, range, fd, stop, options, written);
+    } catch (...) {
+        WriteResult r;
+        r.end = RunEnd::Stopped;
+        const JobFailure failure = currentFailure();
+        r.error = failure.error;
+        r.message = failure.message;
+        return r;
     }
-    return pipeline.result();
+    runJobs(*pipeline, std::max(1u, options.jobs));
+    return pipeline->result();
 }
 
 } // namespace quorlen

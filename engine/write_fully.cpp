@@ -5,19 +5,21 @@
 
 namespace quorlen {
 
-int writeFully(int fd, std::string_view bytes)
+FullWrite writeFullyCounted(int fd, std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    FullWrite result;
+    while (result.written < bytes.size()) {
+        const std::size_t left = bytes.size() - result.written;
+        const ssize_t n = ::write(fd, bytes.data() + result.written, left);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (n <= 0) {
+            result.error = n < 0 ? errno : EIO;
+            return result;
+        }
+        result.written += static_cast<std::size_t>(n);
     }
-    return 0;
+    return result;
 }
 
 } // namespace quorlen

@@ -1,12 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace quorlen {
 
+// How far a write got: what the file took, and why it stopped there.
+struct FullWrite {
+    std::size_t written = 0; // bytes taken, all of them unless error != 0
+    int error = 0;           // 0, or the errno of the failure
+};
+
 // Writes all of bytes to fd, going on after short writes and interrupted
-// calls. Returns 0, or the errno of the failure (EIO for a write that
-// took nothing).
-int writeFully(int fd, std::string_view bytes);
+// calls. On a failure, says how much was taken before it (EIO for a write
+// that took nothing), so a caller can keep what reached the file whole.
+FullWrite writeFullyCounted(int fd, std::string_view bytes);
+
+// The same, for callers that need only 0 or the errno of the failure.
+inline int writeFully(int fd, std::string_view bytes)
+{
+    return writeFullyCounted(fd, bytes).error;
+}
 
 } // namespace quorlen

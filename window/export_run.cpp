@@ -84,7 +84,9 @@ void ExportRun::showWritten(const WideCount& rows)
 void ExportRun::finish(const WriteResult& result, int error)
 {
     if (error != 0) {
-        hooks_.finished(failure("Cannot write file", path_, error));
+        // An exception without an errno (a failing job) brings its own text.
+        hooks_.finished(result.message.empty() ? failure("Cannot write file", path_, error)
+                                               : "Cannot write file " + path_ + ": " + result.message);
         return;
     }
     showWritten(result.linesWritten);

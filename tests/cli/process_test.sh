@@ -3,7 +3,8 @@
 # run (the file is a prefix of the whole output that ends with a complete
 # line, and the advice finishes the job) and before it starts (quietly), a
 # pipe closed early, the progress line on a terminal, the free space where a
-# link leads.
+# link leads, and faults: a file-size limit, a full disk, long lines and too
+# little memory.
 # Usage: process_test.sh QUORLEN_CLI
 set -uo pipefail
 cli=$(realpath "$1")
@@ -131,6 +132,77 @@ check "progress on a terminal" grep -q '100.0%  8,000,000 of 8,000,000 lines' te
 "$cli" -o file-out.txt a.txt a.txt a.txt 2>err.txt
 check "no progress into a file" test ! -s err.txt
 check "the same output with and without a terminal" cmp -s term-out.txt file-out.txt
+
+# Faults end the run like a stop: the failure told once, the file cut to
+# whole lines, advice that finishes the job, exit 1.
+"$cli" a.txt a.txt >whole.txt
+lines_in() { tr -cd '\n' <"$1" | wc -c; }
+# The file is the whole output's first N lines, where N is what the advice
+# says, and a line more would not have fitted in LIMIT bytes.
+check_fault() { # name, file, error text, LIMIT
+  local name=$1 file=$2 reason=$3 limit=$4 n
+  n=$(lines_in "$file")
+  check "$name exits 1" test "$code" -eq 1
+  check "$name keeps whole lines" cmp -s "$file" <(head -n "$n" whole.txt)
+  check "$name keeps every line that fitted" test "$(head -n "$((n + 1))" whole.txt | wc -c)" -gt "$limit"
+  check "$name says why and how to finish: $(cat err.txt)" test "$(cat err.txt)" = "quorlen-cli: Cannot write file $file: $reason
+quorlen-cli: $n of 40000 lines are in $file; to finish: add --skip=$n --append"
+}
+
+# A file-size limit fails the write (EFBIG) instead of killing the process.
+for jobs in 1 2; do
+  rm -f out.txt
+  (ulimit -f 100; exec "$cli" -j "$jobs" -o out.txt a.txt a.txt 2>err.txt); code=$?
+  check_fault "ulimit -f -j$jobs" out.txt "File too large" 102400
+  "$cli" --skip="$(lines_in out.txt)" --append -o out.txt a.txt a.txt
+  check "ulimit -f -j$jobs: the advice finishes the job" cmp -s out.txt whole.txt
+done
+
+# A full disk: a small tmpfs where this user may mount one.
+mkdir small
+if mount -t tmpfs -o size=64k tmpfs small 2>/dev/null; then
+  trap 'umount "$work/small"; rm -rf "$work"' EXIT
+  for jobs in 1 2; do
+    rm -f small/out.txt
+    "$cli" -j "$jobs" --force -o small/out.txt a.txt a.txt 2>err.txt; code=$?
+    check_fault "a full disk -j$jobs" small/out.txt "No space left on device" 65536
+  done
+  umount small
+  trap 'rm -rf "$work"' EXIT
+else
+  echo "skip: a full disk (mounting a tmpfs is not permitted here)"
+fi
+
+# Memory. A sanitizer build cannot start under an address-space limit (it
+# reserves terabytes for its shadow), and its peak memory means nothing.
+if { (ulimit -v 1000000; exec "$cli" --version >/dev/null 2>&1); } 2>/dev/null && [ -x /usr/bin/time ]; then
+  { head -c $((2 << 20)) /dev/zero | tr '\0' k; echo; seq 999; } >long2.txt
+  { head -c $((16 << 20)) /dev/zero | tr '\0' k; echo; seq 999; } >long16.txt
+  { head -c $((64 << 20)) /dev/zero | tr '\0' k; echo; seq 9; } >long64.txt
+  # A block holds its budget or one longer line, so one long keyword costs
+  # its own length per job, not a block of hundreds of its copies.
+  kib=$(/usr/bin/time -f %M "$cli" -o /dev/null long2.txt a.txt 2>&1 >/dev/null | tail -1)
+  check "a 2 MiB line keeps peak memory small ($kib KiB)" test "$kib" -lt 60000
+  # 64 copies of a 16 MiB line in a row (1 GiB) in a limited address
+  # space: a job holds one of them at a time. (-k: a writer that hangs
+  # takes SIGTERM as a stop that never comes.)
+  seq 64 >n64.txt
+  (ulimit -v 1000000; exec timeout -k 5 120 "$cli" -o /dev/null long16.txt n64.txt 2>err.txt); code=$?
+  check "a 16 MiB line under ulimit -v exits 0: $(cat err.txt)" test "$code" -eq 0
+  check "a 16 MiB line under ulimit -v: no message" test ! -s err.txt
+  # Too little memory for two jobs to hold a 64 MiB line each: the run
+  # fails as a write does, and in good time.
+  rm -f out.txt
+  (ulimit -v 260000; exec timeout -k 5 60 "$cli" -j2 -o out.txt long64.txt b.txt 2>err.txt); code=$?
+  check "no memory for a block exits 1" test "$code" -eq 1
+  check "no memory for a block is told: $(cat err.txt)" \
+    grep -qx 'quorlen-cli: Cannot write file out.txt: Cannot allocate memory' err.txt
+  n=$(lines_in out.txt)
+  check "no memory for a block keeps whole lines" cmp -s out.txt <("$cli" --limit="$n" long64.txt b.txt)
+  check "no memory for a block gives advice" grep -q "^quorlen-cli: $n of 20 lines are in out.txt; to finish: add --skip=$n --append\$" err.txt
+else
+  echo "skip: memory limits (a sanitizer build, or no /usr/bin/time)"
+fi
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
