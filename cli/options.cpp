@@ -199,7 +199,9 @@ Running:
       --version          show the version and exit
 
 Ctrl+C stops a run after a whole line; every line before it is in the output,
-and a message tells how to finish the job with --skip and --append.
+and a message tells how to finish the job with --skip and --append. A write
+that fails (a full disk, a file-size limit) keeps every whole line written
+and gives the same advice after the reason.
 
 Exit status: 0 when every line was written, 1 on a failure, 2 on a usage
 error, 128 + the signal's number when stopped by a signal.
