@@ -255,11 +255,20 @@ TEST_P(RowSequenceTest, EveryStretchAndOffsetMatchesTheReference)
                 << "rows " << first << " + " << count;
 }
 
-TEST_P(RowSequenceTest, FilesReadBackAsTheIntendedFields)
+std::vector<Case> fileCases()
+{
+    std::vector<Case> files;
+    for (const Case& c : validCases())
+        if (c.format.file != FileFormat::Lines)
+            files.push_back(c);
+    return files;
+}
+
+class RowFileTest : public testing::TestWithParam<Case> {};
+
+TEST_P(RowFileTest, ReadsBackAsTheIntendedFields)
 {
     const Case& c = GetParam();
-    if (c.format.file == FileFormat::Lines)
-        GTEST_SKIP() << "not a CSV file";
     const Reference ref = reference(c.columns, c.format);
     const RowSequence sequence(paddedColumns(c.columns), c.format);
     auto records = readCsv(sequence.lines(0, sequence.lineCount().low64()));
@@ -283,6 +292,8 @@ TEST_P(RowSequenceTest, FilesReadBackAsTheIntendedFields)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RowSequenceTest, testing::ValuesIn(validCases()),
+                         [](const testing::TestParamInfo<Case>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, RowFileTest, testing::ValuesIn(fileCases()),
                          [](const testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 // Bare lines are the combination sequence byte for byte, prefix and suffix
