@@ -33,6 +33,14 @@ struct Blocks {
     }
     // How many blocks n bytes take.
     static constexpr std::size_t count(std::size_t n) { return (n + Size - 1) / Size; }
+    // copyInBlocks in these blocks: for sizes that repeat, so that the loop
+    // is well predicted.
+    [[gnu::always_inline]] static char* copyAll(char* dst, const char* src, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; i += Size)
+            copy(dst + i, src + i);
+        return dst + n;
+    }
 };
 using NarrowBlocks = Blocks<16>;
 using WideBlocks = Blocks<32>;
