@@ -46,8 +46,10 @@ template <typename B, std::size_t HeadBlocks, std::size_t EntryBlocks, bool Whol
     return at;
 }
 
-// Any run: the head, then entry i from `begin(i)` to starts[i + 1].
-template <bool Whole>
+// Any run: the head, then entry i from `begin(i)` to starts[i + 1]. In
+// 32-byte blocks, of B when it has them: an entry may take one block more
+// or less than the last, which a loop of 16-byte ones would mispredict.
+template <typename B, bool Whole>
 [[gnu::always_inline]] inline char* formLongRun(char* at, const Run& run)
 {
     const char* head = run.head;
@@ -55,9 +57,14 @@ template <bool Whole>
     const char* entries = run.bytes();
     const std::uint64_t* starts = run.starts();
     for (std::uint32_t i = run.from; i < run.to; ++i) {
-        at = copyInBlocks(at, head, headSize);
         const std::uint64_t begin = Whole ? starts[i] : run.begin(i);
-        at = copyInBlocks(at, entries + begin, starts[i + 1] - begin);
+        if constexpr (B::size == kLinePadding) {
+            at = B::copyAll(at, head, headSize);
+            at = B::copyAll(at, entries + begin, starts[i + 1] - begin);
+        } else {
+            at = copyInBlocks(at, head, headSize);
+            at = copyInBlocks(at, entries + begin, starts[i + 1] - begin);
+        }
     }
     return at;
 }
@@ -79,7 +86,7 @@ template <typename B, std::size_t EntryBlocks, bool Whole>
         if (blocks == 4)
             return formShortRun<B, 4, EntryBlocks, Whole>(at, run);
     }
-    return formLongRun<Whole>(at, run);
+    return formLongRun<B, Whole>(at, run);
 }
 
 template <typename B, bool Whole>
@@ -90,7 +97,7 @@ template <typename B, bool Whole>
         return formRunOf<B, 1, Whole>(at, run);
     if (B::size * 2 <= kLinePadding && blocks == 2)
         return formRunOf<B, 2, Whole>(at, run);
-    return formLongRun<Whole>(at, run);
+    return formLongRun<B, Whole>(at, run);
 }
 
 template <typename B>

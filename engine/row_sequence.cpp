@@ -113,7 +113,9 @@ template <typename B, std::size_t Types, std::size_t EntryBlocks, bool Whole>
         const char* entry = entries + begin;
         for (std::size_t t = 0; t < Types; ++t) {
             at = B::copyAll(at, leads[t], leadSizes[t]);
-            if constexpr (EntryBlocks == 0) {
+            if constexpr (EntryBlocks == 0 && B::size == kLinePadding) {
+                at = B::copyAll(at, entry, size);
+            } else if constexpr (EntryBlocks == 0) {
                 at = copyInBlocks(at, entry, size);
             } else {
                 for (std::size_t k = 0; k < EntryBlocks; ++k)
