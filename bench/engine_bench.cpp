@@ -139,6 +139,46 @@ void BM_Sequence(benchmark::State& state, BenchCase c, unsigned jobs)
     writeAll(state, sequence, jobs, path);
 }
 
+// Forming alone, without a write: the whole sequence formed block by block
+// into one buffer of the given KiB (the block writer's 4 MiB by default), the cost per line that
+// the engine adds beside the kernel's copy into the file.
+void BM_Form(benchmark::State& state, const LineSource& sequence)
+{
+    const auto kBlockBytes = static_cast<std::uint64_t>(state.range(0)) << 10;
+    const WideCount total = sequence.lineCount();
+    const std::uint64_t lines = total.low64();
+    const std::uint64_t bytes = sequence.bytesBefore(total).low64();
+    const std::uint64_t perBlock = std::max<std::uint64_t>(1, lines * kBlockBytes / std::max<std::uint64_t>(1, bytes));
+    std::string buffer;
+    for (auto _ : state) {
+        for (std::uint64_t first = 0; first < lines; first += perBlock) {
+            const std::uint64_t count = std::min(perBlock, lines - first);
+            const std::uint64_t size = sequence.bytesOf({WideCount(first), WideCount(count)}).low64();
+            if (buffer.size() < size + kLinePadding)
+                buffer.resize(size + kLinePadding);
+            benchmark::DoNotOptimize(sequence.form(WideCount(first), count, buffer.data()));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(lines) * state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+}
+
+void BM_FormLines(benchmark::State& state, BenchCase c)
+{
+    BM_Form(state, CombinationSequence(columnsOf(c), LineFormat{}));
+}
+
+void BM_FormRows(benchmark::State& state, BenchCase c)
+{
+    RowFormat format;
+    format.file = FileFormat::GoogleAds;
+    format.campaign = "Spring sale";
+    format.adGroupColumn = 0;
+    format.matches = {MatchType::Broad, MatchType::Phrase, MatchType::Exact};
+    BM_Form(state, RowSequence(columnsOf(c), format));
+}
+
 // Lines spread over every shape the limit tables tell apart: 0 to 120
 // characters, from one blank in two to none, blanks and tabs anywhere; the
 // most work per table.
@@ -232,6 +272,11 @@ void registerAll()
         ->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_Rows/GoogleAds", BM_Rows, kGoogleRows, 1u)
         ->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (const BenchCase& c : {kTwoSlots, kThreeSlots, kFiveSlots, kFiveShort})
+        benchmark::RegisterBenchmark((std::string("BM_Form/") + c.name).c_str(), BM_FormLines, c)
+            ->Arg(4096)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Form/GoogleAds", BM_FormRows, kGoogleRows)
+        ->Arg(4096)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

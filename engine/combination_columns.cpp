@@ -55,6 +55,7 @@ CombinationColumns::CombinationColumns(const std::vector<PaddedLines>& given, st
             if (isLast)
                 c.bytes += tail;
             c.starts.push_back(c.bytes.size());
+            c.longest = std::max<std::uint64_t>(c.longest, c.stored(i));
         }
         c.bytes.append(kLinePadding, '\0');
         columns_.push_back(std::move(c));

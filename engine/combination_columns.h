@@ -58,6 +58,8 @@ public:
         std::uint64_t end(std::uint32_t i) const { return columns->last().starts[i + 1]; }
         const char* bytes() const { return columns->last().bytes.data(); }
         const std::uint64_t* starts() const { return columns->last().starts.data(); }
+        // The longest entry of the last column, separator and tail included.
+        std::uint64_t longestEntry() const { return columns->last().longest; }
         // Whether every entry is copied whole: something non-empty stands
         // before it, or the separator is empty anyway.
         bool keepsSeparators() const { return separatorBefore(headEmpty, false) || columns->separator_ == 0; }
@@ -86,6 +88,7 @@ private:
         std::size_t fixed = 0;
         std::string bytes;
         std::vector<std::uint64_t> starts; // count + 1 offsets into bytes
+        std::uint64_t longest = 0;         // the longest entry
         // Indexes of the empty lines, ascending: with emptyAfter they count
         // the combinations whose parts are all empty, which keep their
         // stored separators (none).

@@ -56,6 +56,116 @@ private:
     std::size_t size_ = 0;
 };
 
+// One run's rows when the ad group is not the last column's: for each
+// entry, for each type, the type's lead (constants, ad group, head), the
+// entry, the type's end.
+struct RowRun {
+    const CombinationColumns::Run* run;
+    const PaddedPiece* leads;
+    const std::string* ends;  // padded
+    const RowPieces::Type* types;
+    std::size_t typeCount;
+};
+
+// Any number of types, in plain block copies.
+template <bool Whole>
+char* formAnyRows(char* at, const RowRun& r)
+{
+    const CombinationColumns::Run& run = *r.run;
+    const char* entries = run.bytes();
+    const std::uint64_t* starts = run.starts();
+    for (std::uint32_t i = run.from; i < run.to; ++i) {
+        const std::uint64_t begin = Whole ? starts[i] : run.begin(i);
+        const std::uint64_t size = starts[i + 1] - begin;
+        for (std::size_t t = 0; t < r.typeCount; ++t) {
+            at = copyInBlocks(at, r.leads[t].data(), r.leads[t].size());
+            at = copyInBlocks(at, entries + begin, size);
+            at = copyInBlocks(at, r.ends[t].data(), r.types[t].end.size());
+        }
+    }
+    return at;
+}
+
+// Leads and ends have one size per type, so their block loops repeat the
+// same counts; entries vary, so they take a fixed number of blocks
+// (EntryBlocks), or a loop when they may be longer than kLinePadding. The
+// pieces sit in locals, kept apart from the bytes being written.
+template <typename B, std::size_t Types, std::size_t EntryBlocks, bool Whole>
+[[gnu::always_inline]] inline char* formRowsOf(char* at, const RowRun& r)
+{
+    const CombinationColumns::Run& run = *r.run;
+    const char* entries = run.bytes();
+    const std::uint64_t* starts = run.starts();
+    const char* leads[Types];
+    std::size_t leadSizes[Types];
+    const char* ends[Types];
+    std::size_t endSizes[Types];
+    for (std::size_t t = 0; t < Types; ++t) {
+        leads[t] = r.leads[t].data();
+        leadSizes[t] = r.leads[t].size();
+        ends[t] = r.ends[t].data();
+        endSizes[t] = r.types[t].end.size();
+    }
+    const std::uint32_t to = run.to;
+    for (std::uint32_t i = run.from; i < to; ++i) {
+        const std::uint64_t begin = Whole ? starts[i] : run.begin(i);
+        const std::uint64_t size = starts[i + 1] - begin;
+        const char* entry = entries + begin;
+        for (std::size_t t = 0; t < Types; ++t) {
+            at = B::copyAll(at, leads[t], leadSizes[t]);
+            if constexpr (EntryBlocks == 0 && B::size == kLinePadding) {
+                at = B::copyAll(at, entry, size);
+            } else if constexpr (EntryBlocks == 0) {
+                at = copyInBlocks(at, entry, size);
+            } else {
+                for (std::size_t k = 0; k < EntryBlocks; ++k)
+                    B::copy(at + k * B::size, entry + k * B::size);
+                at += size;
+            }
+            at = B::copyAll(at, ends[t], endSizes[t]);
+        }
+    }
+    return at;
+}
+
+template <typename B, std::size_t EntryBlocks, bool Whole>
+[[gnu::always_inline]] inline char* formRowsFor(char* at, const RowRun& r)
+{
+    switch (r.typeCount) {
+    case 1: return formRowsOf<B, 1, EntryBlocks, Whole>(at, r);
+    case 2: return formRowsOf<B, 2, EntryBlocks, Whole>(at, r);
+    case 3: return formRowsOf<B, 3, EntryBlocks, Whole>(at, r);
+    default: return formAnyRows<Whole>(at, r);
+    }
+}
+
+template <typename B, bool Whole>
+[[gnu::always_inline]] inline char* formRowsIn(char* at, const RowRun& r)
+{
+    const std::size_t blocks = B::count(r.run->longestEntry());
+    if (blocks <= 1)
+        return formRowsFor<B, 1, Whole>(at, r);
+    if (B::size * 2 <= kLinePadding && blocks == 2)
+        return formRowsFor<B, 2, Whole>(at, r);
+    return formRowsFor<B, 0, Whole>(at, r);
+}
+
+template <typename B>
+[[gnu::always_inline]] inline char* formRowRun(char* at, const RowRun& r)
+{
+    return r.run->keepsSeparators() ? formRowsIn<B, true>(at, r) : formRowsIn<B, false>(at, r);
+}
+
+char* formNarrowRows(char* at, const RowRun& r)
+{
+    return formRowRun<NarrowBlocks>(at, r);
+}
+
+[[gnu::target("avx2")]] char* formWideRows(char* at, const RowRun& r)
+{
+    return formRowRun<WideBlocks>(at, r);
+}
+
 } // namespace
 
 RowSequence::RowSequence(const std::vector<PaddedLines>& columns, const RowFormat& format)
@@ -205,6 +315,7 @@ char* RowSequence::formRows(const WideCount& combination, std::uint64_t combinat
     const RowPieces::Type* type = pieces_.types.data() + fromType;
     const std::string* ends = paddedEnds_.data() + fromType;
     const bool groupPerRow = adGroups_ && adGroups_->column + 1 == keywords_->size();
+    const bool wide = hasWideBlocks();
     return keywords_->forEachRun(combination, combinations, {}, out, [&](char* at, const CombinationColumns::Run& run) {
         const std::string_view head(run.head, run.headSize);
         std::string_view group;
@@ -220,28 +331,24 @@ char* RowSequence::formRows(const WideCount& combination, std::uint64_t combinat
                 leads[t].assign({type[t].lead, group, type[t].middle, head});
             }
         }
+        if (!groupPerRow) {
+            const RowRun rows{&run, leads.data(), ends, type, types};
+            return wide ? formWideRows(at, rows) : formNarrowRows(at, rows);
+        }
         const char* entries = run.bytes();
         const std::uint64_t* starts = run.starts();
         const bool whole = run.keepsSeparators();
         for (std::uint32_t i = run.from; i < run.to; ++i) {
             const std::uint64_t begin = whole ? starts[i] : run.begin(i);
             const std::uint64_t size = starts[i + 1] - begin;
-            if (groupPerRow) {
-                const char* name = adGroups_->bytes.data() + adGroups_->starts[i];
-                const std::size_t nameSize = adGroups_->length(i);
-                for (std::size_t t = 0; t < types; ++t) {
-                    at = copyInBlocks(at, leads[t].data(), leads[t].size());
-                    at = copyInBlocks(at, name, nameSize);
-                    at = copyInBlocks(at, middles[t].data(), middles[t].size());
-                    at = copyInBlocks(at, entries + begin, size);
-                    at = copyInBlocks(at, ends[t].data(), type[t].end.size());
-                }
-            } else {
-                for (std::size_t t = 0; t < types; ++t) {
-                    at = copyInBlocks(at, leads[t].data(), leads[t].size());
-                    at = copyInBlocks(at, entries + begin, size);
-                    at = copyInBlocks(at, ends[t].data(), type[t].end.size());
-                }
+            const char* name = adGroups_->bytes.data() + adGroups_->starts[i];
+            const std::size_t nameSize = adGroups_->length(i);
+            for (std::size_t t = 0; t < types; ++t) {
+                at = copyInBlocks(at, leads[t].data(), leads[t].size());
+                at = copyInBlocks(at, name, nameSize);
+                at = copyInBlocks(at, middles[t].data(), middles[t].size());
+                at = copyInBlocks(at, entries + begin, size);
+                at = copyInBlocks(at, ends[t].data(), type[t].end.size());
             }
         }
         return at;

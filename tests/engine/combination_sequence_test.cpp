@@ -41,6 +41,17 @@ const std::vector<Case>& cases()
         {"FiveColumns", {{"a", ""}, {"b", "c", ""}, {"d"}, {"", "e"}, {"f", "g", ""}}, format(" ")},
         {"BytesAsTheyAre", {{std::string("\xFF\x01 \t", 4), "\xEF\xBB\xBFx"}, {std::string(70, 'L'), "y"}},
          format("\xC2\xA0", "\x01", "\x7F")},
+        // Heads and entries either side of the 16- and 32-byte block edges
+        // that short lines are formed in, and beyond them.
+        {"HeadsAtBlockEdges",
+         {{"", std::string(15, 'h'), std::string(16, 'h'), std::string(31, 'h'), std::string(32, 'h'),
+           std::string(47, 'h'), std::string(63, 'h'), std::string(64, 'h'), std::string(65, 'h')},
+          {"x", "", "yy"}},
+         format(" ")},
+        {"EntriesAtBlockEdges",
+         {{"a", ""}, {std::string(13, 'e'), "", std::string(14, 'e'), std::string(29, 'e'), "z"}},
+         format(" ")},
+        {"EntriesBeyondBlocks", {{"", "a"}, {"", std::string(30, 'e'), "z"}}, format(" ")},
     };
     return all;
 }

@@ -228,6 +228,15 @@ std::vector<Case> validCases()
     ms.campaign = "c";
     ms.adGroupColumn = 0;
     out.push_back({"MicrosoftOneColumnGroups", {{"shoes", "red, shoes"}}, ms});
+    // Keywords whose last part is exactly a 32-byte block with its
+    // separator, and longer; rows are formed in blocks of up to 32 bytes.
+    RowFormat every = google;
+    every.header = true;
+    every.line = {};
+    every.adGroupColumn = 0;
+    every.adGroup.clear();
+    every.matches = {MatchType::Broad, MatchType::Phrase, MatchType::Exact};
+    out.push_back({"GoogleLongLastParts", {{"a", "b"}, {std::string(31, 'k'), std::string(40, 'l'), "m"}}, every});
     RowFormat lines;
     lines.negative = true;
     out.push_back({"LinesNegativeNoColumn", {}, lines});
