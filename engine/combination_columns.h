@@ -5,6 +5,7 @@
 #include "padded_lines.h"
 #include "wide_count.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -136,7 +137,7 @@ char* CombinationColumns::forEachRun(const WideCount& first, std::uint64_t count
     Head head;
     head.leadSize = lead.size();
     head.bytes.assign(lead.size() + kLinePadding, '\0');
-    std::memcpy(head.bytes.data(), lead.data(), lead.size());
+    std::copy(lead.begin(), lead.end(), head.bytes.data()); // an empty lead may have no address
     rebuildHead(head, digits, 0);
 
     const Column& end = last();

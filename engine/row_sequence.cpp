@@ -2,6 +2,7 @@
 
 #include "block_copy.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -43,10 +44,8 @@ public:
         if (bytes_.size() < size_ + kLinePadding)
             bytes_.resize(2 * (size_ + kLinePadding));
         char* at = bytes_.data();
-        for (const auto part : parts) {
-            std::memcpy(at, part.data(), part.size());
-            at += part.size();
-        }
+        for (const auto part : parts)
+            at = std::copy(part.begin(), part.end(), at); // an empty part may have no address
     }
     const char* data() const { return bytes_.data(); }
     std::size_t size() const { return size_; }
