@@ -359,6 +359,10 @@ void RunControlTest::realSaveDialog()
 
     QStringList proposed;
     bool unexpectedBox = false;
+    // Return may not close the dialog at once on a loaded machine (its
+    // completion list takes the key): the name is typed again on the next
+    // tick, but each showing proposes once.
+    bool shown = false;
     QTimer driver;
     connect(&driver, &QTimer::timeout, this, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -368,14 +372,18 @@ void RunControlTest::realSaveDialog()
             return;
         }
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog || !dialog->isVisible())
+        if (!dialog || !dialog->isVisible()) {
+            shown = false;
             return;
+        }
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!name) {
             dialog->reject();
             return;
         }
-        proposed << dialog->selectedFiles().value(0);
+        if (!shown)
+            proposed << dialog->selectedFiles().value(0);
+        shown = true;
         // Typed, so that the name's completion list comes up as it does
         // for a person.
         name->clear();
