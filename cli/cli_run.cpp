@@ -389,7 +389,8 @@ int reportLimits(const Options& o, const Environment& env, std::vector<PaddedLin
     const WideCount perOrder = rowsOf(columns, format).lineCount();
     const std::uint64_t orders = o.orders == ColumnOrders::All ? columnOrderCount(columns.size()) : 1;
     const LineRange range = selectedRange(o.selection, perOrder * WideCount(orders));
-    answer(env.out, limitReport(rowLimitCounts(std::move(columns), format, o.orders, range)));
+    const LimitCounts counts = rowLimitCounts(std::move(columns), format, o.orders, range, [&] { stopIfAsked(env); });
+    answer(env.out, limitReport(counts));
     return 0;
 }
 

@@ -41,9 +41,10 @@ public:
     const WideCount& rowsPerOrder() const { return rowsPerOrder_; }
 
 private:
-    // Orders kept built: the one or two the jobs work in, and one more for
-    // an offset asked elsewhere (the cut after a failed write).
-    static constexpr std::size_t kKeptOrders = 3;
+    // Orders kept built: the jobs work in one order, or two where they
+    // cross from one to the next. An offset asked elsewhere (the end of the
+    // range, the cut after a failed write) builds its order again.
+    static constexpr std::size_t kKeptOrders = 2;
 
     struct Place {
         std::uint64_t order = 0;

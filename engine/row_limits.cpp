@@ -52,7 +52,7 @@ LimitCounts rowLimitCounts(const KeywordLimits& limits, std::uint64_t types, con
 }
 
 LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& format, ColumnOrders orders,
-                           const LineRange& rows)
+                           const LineRange& rows, const std::function<void()>& beforeEachOrder)
 {
     const std::uint64_t types = rowsPerCombination(format);
     WideCount rowsPerOrder(types);
@@ -71,6 +71,8 @@ LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& fo
     for (std::uint64_t order = 0; order < orderCount && start < end; ++order) {
         const WideCount stop = start + rowsPerOrder;
         if (rows.first < stop) {
+            if (beforeEachOrder)
+                beforeEachOrder();
             const KeywordLimits limits(arrangement.inOrder(columnOrder(arrangement.size(), order)),
                                        format.line.separator);
             const WideCount from = rows.first > start ? rows.first - start : WideCount();

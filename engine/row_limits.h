@@ -7,6 +7,7 @@
 #include "row_format.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +26,9 @@ LimitCounts rowLimitCounts(const KeywordLimits& limits, std::uint64_t types, con
 // The same over the rows a format writes from the columns in the order
 // given, or in every order one after another (as OrderedRows writes them),
 // each order counted over its own columns. The keyword is the joined
-// combination without notation.
+// combination without notation. Counting an order reads all its lines, so
+// `beforeEachOrder` is called before each; whatever it throws ends the count.
 LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& format, ColumnOrders orders,
-                           const LineRange& rows);
+                           const LineRange& rows, const std::function<void()>& beforeEachOrder = {});
 
 } // namespace quorlen

@@ -336,7 +336,7 @@ TEST_F(CliTest, OptionErrorsInGetoptsWords)
     const std::string a = list("a", {"a"});
     const std::string all = " '--output' '--append' '--force' '--separator' '--prefix' '--suffix' '--line-end' '--part'"
                             " '--skip' '--limit' '--count' '--size' '--jobs' '--progress' '--no-progress' '--format'"
-                            " '--match' '--negative' '--campaign' '--ad-group' '--ad-group-column' '--no-header' '--help'"
+                            " '--match' '--negative' '--campaign' '--ad-group' '--ad-group-column' '--no-header' '--orders' '--check' '--help'"
                             " '--version'";
     struct Case {
         std::vector<std::string> args;
@@ -582,6 +582,7 @@ TEST_F(CliTest, AStopBeforeTheOutputOpensWritesNothing)
     environment.stop = &stop;
     const std::vector<std::vector<std::string>> cases{
         {"-o", "new.txt", a}, {"-o", "old.txt", a, a}, {"-o", "old.txt", "--append", a}, {a, a}, {"-", a}, {"--count", a},
+        {"--check", "--orders=all", a, a},
     };
     for (const auto& args : cases) {
         const Outcome o = run(args, "x\n");

@@ -131,6 +131,31 @@ TEST(RowLimitsTest, StretchesAcrossOrdersCountEachOrdersKeywords)
         }
 }
 
+// Only the orders a stretch touches are counted, each after the hook, and
+// what the hook throws ends the count.
+TEST(RowLimitsTest, TheHookComesBeforeEachOrderCounted)
+{
+    const std::vector<Lines> columns{{"a", "b"}, {"c"}, {"d", "e", "f"}}; // 6 rows per order
+    const RowFormat f;
+    struct Stretch {
+        std::size_t first, count, orders;
+    };
+    for (const Stretch s : {Stretch{0, 0, 0}, Stretch{0, 6, 1}, Stretch{5, 2, 2}, Stretch{12, 24, 4}, Stretch{35, 1, 1}}) {
+        std::size_t calls = 0;
+        rowLimitCounts(paddedColumns(columns), f, ColumnOrders::All, {s.first, s.count}, [&] { ++calls; });
+        EXPECT_EQ(calls, s.orders) << s.first << " + " << s.count;
+    }
+    struct Stop {};
+    std::size_t calls = 0;
+    EXPECT_THROW(rowLimitCounts(paddedColumns(columns), f, ColumnOrders::All, {0, 36},
+                                [&] {
+                                    if (++calls == 3)
+                                        throw Stop{};
+                                }),
+                 Stop);
+    EXPECT_EQ(calls, 3u);
+}
+
 // Five lists of 10,000 in every order: 120 x 10^20 rows in two match types,
 // counted exactly. In each order the keyword of a combination holds one
 // part of 90 characters only where its list's digit is 0.
