@@ -2,8 +2,11 @@
 
 #include "row_sequence.h"
 #include "keyword_lines.h"
+#include "limit_report.h"
 #include "options.h"
+#include "ordered_rows.h"
 #include "progress_line.h"
+#include "row_limits.h"
 #include "sequence_writer.h"
 #include "tidy_note.h"
 #include "write_fully.h"
@@ -14,6 +17,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <signal.h>
 #include <stdexcept>
@@ -377,6 +381,31 @@ RowSequence rowsOf(const std::vector<PaddedLines>& columns, const RowFormat& for
     }
 }
 
+// The rows a run writes: the lists in the order given, or in every order.
+std::unique_ptr<const LineSource> sourceOf(std::vector<PaddedLines> columns, const RowFormat& format,
+                                           ColumnOrders orders)
+{
+    if (orders == ColumnOrders::Given)
+        return std::make_unique<const RowSequence>(rowsOf(columns, format));
+    try {
+        return std::make_unique<const OrderedRows>(std::move(columns), format);
+    } catch (const FormatError& e) {
+        throw Failure(e.what());
+    }
+}
+
+// --check: the limit figures of the selection, counted without forming a
+// row; the format is checked as a run checks it.
+int reportLimits(const Options& o, const Environment& env, std::vector<PaddedLines> columns, const RowFormat& format)
+{
+    const WideCount perOrder = rowsOf(columns, format).lineCount();
+    const std::uint64_t orders = o.orders == ColumnOrders::All ? columnOrderCount(columns.size()) : 1;
+    const LineRange range = selectedRange(o.selection, perOrder * WideCount(orders));
+    const LimitCounts counts = rowLimitCounts(std::move(columns), format, o.orders, range, [&] { stopIfAsked(env); });
+    answer(env.out, limitReport(counts));
+    return 0;
+}
+
 int runSelection(const Options& o, const Environment& env)
 {
     const auto note = [&](const std::string& text) {
@@ -404,8 +433,10 @@ int runSelection(const Options& o, const Environment& env)
         else
             columns.push_back(std::move(lines));
     }
-    const RowSequence sequence = rowsOf(columns, format);
-    columns.clear();
+    if (o.report == Report::Check)
+        return reportLimits(o, env, std::move(columns), format);
+    const std::unique_ptr<const LineSource> rows = sourceOf(std::move(columns), format, o.orders);
+    const LineSource& sequence = *rows;
     const LineRange range = selectedRange(o.selection, sequence.lineCount());
 
     if (o.report == Report::Count) {

@@ -116,6 +116,15 @@ void checkRows(const Options& o, bool campaignGiven, bool adGroupGiven)
                          "add --match=phrase, --match=exact or --match=phrase,exact");
 }
 
+ColumnOrders columnOrders(const std::string& name)
+{
+    if (name == "given")
+        return ColumnOrders::Given;
+    if (name == "all")
+        return ColumnOrders::All;
+    throw UsageError("invalid value for --orders: '" + name + "' (given or all)");
+}
+
 std::string lineEnd(const std::string& name)
 {
     if (name == "crlf")
@@ -149,6 +158,10 @@ Lines:
       --prefix=TEXT      put TEXT before every line
       --suffix=TEXT      put TEXT after every line
       --line-end=END     end lines with crlf (default) or lf
+      --orders=ORDERS    given (default): the LISTs in the order given; all:
+                         the whole output for every order of the LISTs, one
+                         after another (1 2 3, 1 3 2, 2 1 3, ...: k LISTs
+                         make k! times the rows), a file's header once
 
 Keywords for search ads (one row per keyword and match type):
       --match=TYPES      write each keyword in these match types, a comma
@@ -188,6 +201,11 @@ Selection (N, K and the counts are exact whole numbers of any size):
       --limit=N          write at most N lines (of the part, after --skip)
       --count            print the number of lines the run would write, and exit
       --size             print the number of bytes the run would write, and exit
+      --check            print how many of the keywords the run would write
+                         break the ad platforms' limits (Google Ads: over 80
+                         characters, over 10 words; Microsoft Advertising:
+                         over 100 characters), and exit; a keyword counts
+                         once for each of its rows
 
 Running:
   -j, --jobs=N           form lines on N threads (default: one per core;
@@ -212,6 +230,8 @@ Examples:
   quorlen-cli --count a.txt b.txt c.txt d.txt e.txt
   quorlen-cli --tidy -o phrases.txt brands.txt products.txt
   quorlen-cli --part=3/8 -o part3.txt a.txt b.txt c.txt
+  quorlen-cli --orders=all -o every-order.txt brands.txt products.txt cities.txt
+  quorlen-cli --check --match=broad,exact brands.txt products.txt cities.txt
   quorlen-cli --match=phrase,exact -o keywords.txt brands.txt products.txt
   quorlen-cli --format=google-ads --campaign='Spring sale' --ad-group-column=1 \
     --match=broad,phrase,exact -o keywords.csv brands.txt products.txt
@@ -249,6 +269,8 @@ enum LongOnly : int {
     kLower,
     kUnique,
     kTidy,
+    kOrders,
+    kCheck,
 };
 
 constexpr option kLongOptions[] = {
@@ -274,6 +296,8 @@ constexpr option kLongOptions[] = {
     {"ad-group", required_argument, nullptr, kAdGroup},
     {"ad-group-column", required_argument, nullptr, kAdGroupColumn},
     {"no-header", no_argument, nullptr, kNoHeader},
+    {"orders", required_argument, nullptr, kOrders},
+    {"check", no_argument, nullptr, kCheck},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {"trim", no_argument, nullptr, kTrim},
@@ -357,7 +381,7 @@ Parsed parseOptions(std::span<const std::string> args)
 
     Options o;
     std::optional<std::string> part, skip, limit;
-    bool help = false, version = false, count = false, size = false;
+    bool help = false, version = false, count = false, size = false, check = false;
     bool campaignGiven = false, adGroupGiven = false;
     try {
         for (;;) {
@@ -400,6 +424,8 @@ Parsed parseOptions(std::span<const std::string> args)
             case kUnique: o.tidy.unique = true; break;
             case kTidy: o.tidy = TidyRules::all(); break;
             case 'q': o.quiet = true; break;
+            case kOrders: o.orders = columnOrders(value); break;
+            case kCheck: check = true; break;
             default:
                 throw UsageError(optionError(c, optopt, argv[static_cast<std::size_t>(optind - 1)]));
             }
@@ -420,12 +446,14 @@ Parsed parseOptions(std::span<const std::string> args)
             throw UsageError("--append needs --output");
         if (count && size)
             throw UsageError("--count and --size exclude each other");
+        if (check && (count || size))
+            throw UsageError("--check excludes --count and --size");
         o.selection = selectionOf(part, skip, limit);
         checkRows(o, campaignGiven, adGroupGiven);
     } catch (const UsageError& e) {
         return usage(e.what());
     }
-    o.report = count ? Report::Count : size ? Report::Size : Report::Lines;
+    o.report = count ? Report::Count : size ? Report::Size : check ? Report::Check : Report::Lines;
     return o;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "column_orders.h"
 #include "line_format.h"
 #include "row_format.h"
 #include "tidy_rules.h"
@@ -24,7 +25,7 @@ struct Selection {
     std::optional<WideCount> limit;
 };
 
-enum class Report { Lines, Count, Size };
+enum class Report { Lines, Count, Size, Check };
 enum class Progress { Auto, On, Off };
 
 struct Options {
@@ -38,6 +39,7 @@ struct Options {
     // lists that take part are known.
     RowFormat rows;
     std::optional<std::size_t> adGroupList; // 1-based among the LISTs given
+    ColumnOrders orders = ColumnOrders::Given;
     Selection selection;
     Report report = Report::Lines;
     Progress progress = Progress::Auto;
