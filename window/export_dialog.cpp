@@ -2,6 +2,9 @@
 
 #include "ansi_text.h"
 #include "busy_cursor.h"
+#include "column_orders.h"
+#include "ordered_rows.h"
+#include "row_sequence.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -84,6 +87,10 @@ void ExportDialog::build(const ExportChoices& last)
     matchRow->addStretch();
     negative_ = new QCheckBox(QStringLiteral("&Negative keywords"), this);
     negative_->setChecked(last.negative);
+    everyOrder_ = new QCheckBox(QStringLiteral("&Also in every column order"), this);
+    everyOrder_->setChecked(last.everyOrder);
+    // One column has one order; the tick is kept for the next export.
+    everyOrder_->setEnabled(columns_.lines.size() > 1);
 
     campaign_ = new QLineEdit(last.campaign.value_or(defaultCampaign_), this);
     adGroupSource_ = new QComboBox(this);
@@ -133,20 +140,22 @@ void ExportDialog::build(const ExportChoices& last)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(matches);
     layout->addWidget(negative_);
+    layout->addWidget(everyOrder_);
     layout->addLayout(fields);
     layout->addWidget(rowsLabel_);
     layout->addWidget(limits);
     layout->addWidget(problem_);
     layout->addWidget(buttons_);
 
-    for (QCheckBox* box : {broad_, phrase_, exact_})
+    for (QCheckBox* box : {broad_, phrase_, exact_, everyOrder_})
         connect(box, &QCheckBox::toggled, this, &ExportDialog::showFigures);
     connect(adGroupSource_, &QComboBox::currentIndexChanged, this, &ExportDialog::followAdGroupSource);
 
     setTabOrder(broad_, phrase_);
     setTabOrder(phrase_, exact_);
     setTabOrder(exact_, negative_);
-    setTabOrder(negative_, campaign_);
+    setTabOrder(negative_, everyOrder_);
+    setTabOrder(everyOrder_, campaign_);
     setTabOrder(campaign_, adGroupSource_);
     setTabOrder(adGroupSource_, adGroup_);
     setTabOrder(adGroup_, buttons_->button(QDialogButtonBox::Ok));
@@ -160,6 +169,7 @@ void ExportDialog::nameControls()
     phrase_->setObjectName(QStringLiteral("phrase"));
     exact_->setObjectName(QStringLiteral("exact"));
     negative_->setObjectName(QStringLiteral("negative"));
+    everyOrder_->setObjectName(QStringLiteral("everyOrder"));
     campaign_->setObjectName(QStringLiteral("campaign"));
     adGroupSource_->setObjectName(QStringLiteral("adGroupSource"));
     adGroup_->setObjectName(QStringLiteral("adGroup"));
@@ -177,6 +187,9 @@ void ExportDialog::describeForAssistiveTechnology()
     phrase_->setAccessibleDescription(QStringLiteral("Write every keyword as a phrase match"));
     exact_->setAccessibleDescription(QStringLiteral("Write every keyword as an exact match"));
     negative_->setAccessibleDescription(QStringLiteral("Write the keywords as negative keywords"));
+    everyOrder_->setAccessibleName(QStringLiteral("Also in every column order"));
+    everyOrder_->setAccessibleDescription(
+        QStringLiteral("Write the rows once for every order of the columns, each column's ad group following it"));
     campaign_->setAccessibleName(QStringLiteral("Campaign"));
     campaign_->setAccessibleDescription(QStringLiteral("The campaign every row belongs to"));
     adGroupSource_->setAccessibleName(QStringLiteral("Ad group"));
@@ -203,16 +216,28 @@ std::size_t ExportDialog::matchCount() const
         std::count_if(std::begin(boxes), std::end(boxes), [](const QCheckBox* box) { return box->isChecked(); }));
 }
 
+std::uint64_t ExportDialog::orderCount() const
+{
+    return everyOrder_->isChecked() && everyOrder_->isEnabled() ? columnOrderCount(columns_.lines.size()) : 1;
+}
+
 void ExportDialog::showFigures()
 {
     const std::size_t matches = matchCount();
-    rowsLabel_->setText(QStringLiteral("Rows to write: ") + countText(times(limits_.keywords, matches)));
-    over80_->setText(QStringLiteral("Google Ads, over 80 characters: ")
-                     + countText(times(limits_.over80Chars, matches)));
-    over10Words_->setText(QStringLiteral("Google Ads, over 10 words: ")
-                          + countText(times(limits_.over10Words, matches)));
-    over100_->setText(QStringLiteral("Microsoft Advertising, over 100 characters: ")
-                      + countText(times(limits_.over100Chars, matches)));
+    // Every order writes the same keywords, rearranged. Joined by a space
+    // (rowFormat keeps the default separator), a keyword's characters and
+    // words do not depend on the order of its parts, so every order breaks
+    // the limits as often as the first: k! times one order's figures are
+    // exact, where counting each order would read every line k! times.
+    const std::uint64_t orders = orderCount();
+    const auto figure = [&](const WideCount& count) { return countText(times(count, matches) * WideCount(orders)); };
+    QString rows = QStringLiteral("Rows to write: ") + figure(limits_.keywords);
+    if (orders > 1)
+        rows += QStringLiteral(" (%1 column orders)").arg(orders);
+    rowsLabel_->setText(rows);
+    over80_->setText(QStringLiteral("Google Ads, over 80 characters: ") + figure(limits_.over80Chars));
+    over10Words_->setText(QStringLiteral("Google Ads, over 10 words: ") + figure(limits_.over10Words));
+    over100_->setText(QStringLiteral("Microsoft Advertising, over 100 characters: ") + figure(limits_.over100Chars));
     // A file of no rows at all is no export.
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(matches != 0);
 }
@@ -229,6 +254,7 @@ ExportChoices ExportDialog::choices() const
     choices.phrase = phrase_->isChecked();
     choices.exact = exact_->isChecked();
     choices.negative = negative_->isChecked();
+    choices.everyOrder = everyOrder_->isChecked();
     if (campaign_->text() != defaultCampaign_)
         choices.campaign = campaign_->text();
     choices.adGroup = adGroup_->text();
@@ -264,7 +290,10 @@ void ExportDialog::accept()
 {
     try {
         const BusyCursor busy;
-        rows_ = std::make_unique<RowSequence>(columns_.lines, rowFormat());
+        if (orderCount() > 1)
+            rows_ = std::make_unique<const OrderedRows>(columns_.lines, rowFormat());
+        else
+            rows_ = std::make_unique<const RowSequence>(columns_.lines, rowFormat());
     } catch (const std::exception& e) {
         // A format the file cannot take above all; anything else that stops
         // the rows (memory, a count beyond range) is told the same way.
@@ -287,8 +316,8 @@ bool DialogExportAsker::ask(ExportDialog& dialog)
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::unique_ptr<RowSequence> askForRows(ExportAsker& asker, FileFormat format, const SlotRefs& slots,
-                                        const QString& path, ExportChoices& last, QWidget* parent)
+std::unique_ptr<const LineSource> askForRows(ExportAsker& asker, FileFormat format, const SlotRefs& slots,
+                                             const QString& path, ExportChoices& last, QWidget* parent)
 {
     const ExportColumns columns = [&] {
         // A large memo takes a moment to read whole.
@@ -299,7 +328,7 @@ std::unique_ptr<RowSequence> askForRows(ExportAsker& asker, FileFormat format, c
     ExportDialog dialog(format, columns, QFileInfo(path).completeBaseName(), last, parent);
     if (!asker.ask(dialog))
         return nullptr;
-    std::unique_ptr<RowSequence> rows = dialog.takeRows();
+    std::unique_ptr<const LineSource> rows = dialog.takeRows();
     if (rows)
         last = dialog.choices();
     return rows;

@@ -2,13 +2,14 @@
 
 #include "export_columns.h"
 #include "keyword_limits.h"
+#include "line_source.h"
 #include "row_format.h"
-#include "row_sequence.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,7 @@ struct ExportChoices {
     bool phrase = false;
     bool exact = false;
     bool negative = false;
+    bool everyOrder = false; // the rows once for every order of the columns
     // Nothing while the campaign is the file's base name, so that the next
     // file's name is proposed for it.
     std::optional<QString> campaign;
@@ -34,8 +36,9 @@ struct ExportChoices {
     std::optional<std::size_t> adGroupSlot; // the slot whose keywords name the ad group
 };
 
-// Asks how to write an export: match types, negative, campaign and ad group,
-// with the rows it will write and how many break the platforms' limits.
+// Asks how to write an export: match types, negative, whether in every order
+// of the columns, campaign and ad group, with the rows it will write and how
+// many break the platforms' limits.
 // OK builds the rows, so a format the file cannot take is told here and the
 // dialog stays open for it to be put right.
 class ExportDialog final : public QDialog {
@@ -47,7 +50,7 @@ public:
     ExportChoices choices() const;
     RowFormat rowFormat() const;
     // The rows built when OK was accepted; empty before.
-    std::unique_ptr<RowSequence> takeRows() { return std::move(rows_); }
+    std::unique_ptr<const LineSource> takeRows() { return std::move(rows_); }
 
     void accept() override;
 
@@ -59,17 +62,20 @@ private:
     void followAdGroupSource();
     void showProblem(const QString& text);
     std::size_t matchCount() const;
+    // The orders the rows are written in: k! when every order is asked for.
+    std::uint64_t orderCount() const;
 
     FileFormat format_;
     const ExportColumns& columns_;
     QString defaultCampaign_;
     LimitCounts limits_;
-    std::unique_ptr<RowSequence> rows_;
+    std::unique_ptr<const LineSource> rows_;
 
     QCheckBox* broad_ = nullptr;
     QCheckBox* phrase_ = nullptr;
     QCheckBox* exact_ = nullptr;
     QCheckBox* negative_ = nullptr;
+    QCheckBox* everyOrder_ = nullptr;
     QLineEdit* campaign_ = nullptr;
     QComboBox* adGroupSource_ = nullptr;
     QLineEdit* adGroup_ = nullptr;
@@ -104,7 +110,7 @@ public:
 // at path through asker, starting from last, and gives the rows to write,
 // or nothing when the dialog was cancelled. A confirmed dialog's choices
 // become the new last.
-std::unique_ptr<RowSequence> askForRows(ExportAsker& asker, FileFormat format, const SlotRefs& slots,
-                                        const QString& path, ExportChoices& last, QWidget* parent);
+std::unique_ptr<const LineSource> askForRows(ExportAsker& asker, FileFormat format, const SlotRefs& slots,
+                                             const QString& path, ExportChoices& last, QWidget* parent);
 
 } // namespace quorlen

@@ -5,9 +5,11 @@
 #include "form1.h"
 
 #include "application.h"
+#include "column_orders.h"
 #include "export_dialog.h"
 #include "export_run.h"
 #include "progress_meter.h"
+#include "row_limits.h"
 #include "row_sequence.h"
 #include "test_support.h"
 
@@ -124,6 +126,27 @@ QString label(ExportDialog& dialog, const char* name)
     return control<QLabel>(dialog, name).text();
 }
 
+// The rows in every order of the columns, as a separate export of each
+// order would write them, the file's header only once at the start.
+QByteArray rowsInEveryOrder(const std::vector<quorlen::PaddedLines>& columns, quorlen::RowFormat format)
+{
+    const std::optional<std::size_t> adGroupColumn = format.adGroupColumn;
+    std::string bytes;
+    for (std::uint64_t i = 0; i < quorlen::columnOrderCount(columns.size()); ++i) {
+        const quorlen::ColumnOrder order = quorlen::columnOrder(columns.size(), i);
+        std::vector<quorlen::PaddedLines> arranged;
+        for (const std::size_t given : order)
+            arranged.push_back(columns[given]);
+        // The ad group's list names it wherever it stands.
+        if (adGroupColumn)
+            format.adGroupColumn = quorlen::positionIn(order, *adGroupColumn);
+        format.header = i == 0;
+        const quorlen::RowSequence rows(arranged, format);
+        bytes += rows.lines(0, rows.lineCount().low64());
+    }
+    return QByteArray::fromStdString(bytes);
+}
+
 } // namespace
 
 class ExportTest : public QObject {
@@ -138,6 +161,8 @@ private Q_SLOTS:
     void firstTwoEntriesRunTheWindowsOwnRun();
     void exportWritesTheRows_data();
     void exportWritesTheRows();
+    void exportInEveryOrderWritesEachOrder_data();
+    void exportInEveryOrderWritesEachOrder();
     void cancelDuringAnExportLeavesWholeRows();
     void closingDuringAnExportWaitsForItsEnd();
     void closingDuringAFailingExportWaitsForTheErrorBox();
@@ -148,6 +173,8 @@ private Q_SLOTS:
     void choicesLastForTheWindowsLifetime();
 
     void dialogShowsRowsAndLimits();
+    void dialogShowsEveryOrdersFigures();
+    void dialogKeepsOneColumnsOrderTick();
     void dialogRefusesFormatsTheFileCannotTake_data();
     void dialogRefusesFormatsTheFileCannotTake();
     void dialogKeyboard();
@@ -350,6 +377,69 @@ void ExportTest::exportWritesTheRows()
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
     go(std::nullopt, {}); // idle again: the next click is a GO
     QCOMPARE(chooser_->showings.size(), std::size_t{2});
+}
+
+void ExportTest::exportInEveryOrderWritesEachOrder_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<StubAsker::Answer>("answer");
+    QTest::addColumn<quorlen::RowFormat>("expected");
+
+    quorlen::RowFormat lines;
+    lines.matches = {MatchType::Broad, MatchType::Exact};
+    QTest::newRow("keywords with match types")
+        << kMatchTypes << pressOk([](ExportDialog& d) {
+               tick(d, true, false, true);
+               control<QCheckBox>(d, "everyOrder").setChecked(true);
+           })
+        << lines;
+
+    quorlen::RowFormat google;
+    google.file = FileFormat::GoogleAds;
+    google.matches = {MatchType::Phrase};
+    google.campaign = "Shoes";
+    google.adGroupColumn = 1;
+    QTest::newRow("Google Ads, ad group from column 2")
+        << kGoogle << pressOk([](ExportDialog& d) {
+               tick(d, false, true, false);
+               control<QCheckBox>(d, "everyOrder").setChecked(true);
+               control<QLineEdit>(d, "campaign").setText(QStringLiteral("Shoes"));
+               control<QComboBox>(d, "adGroupSource").setCurrentIndex(2);
+           })
+        << google;
+
+    quorlen::RowFormat microsoft;
+    microsoft.file = FileFormat::MicrosoftAds;
+    microsoft.matches = {MatchType::Exact};
+    microsoft.campaign = "out";
+    microsoft.adGroup = "Boots";
+    QTest::newRow("Microsoft Advertising, named ad group")
+        << kMicrosoft << pressOk([](ExportDialog& d) {
+               tick(d, false, false, true);
+               control<QCheckBox>(d, "everyOrder").setChecked(true);
+               control<QLineEdit>(d, "adGroup").setText(QStringLiteral("Boots"));
+           })
+        << microsoft;
+}
+
+void ExportTest::exportInEveryOrderWritesEachOrder()
+{
+    QFETCH(QString, filter);
+    QFETCH(StubAsker::Answer, answer);
+    QFETCH(quorlen::RowFormat, expected);
+    // Three lists of different lengths: six orders, no two alike.
+    fillTwoColumns();
+    form().Memo3->setPlainText(QStringLiteral("p\nq\nr"));
+    form().CheckBox3->setChecked(true);
+    const QString out = path(QStringLiteral("out.txt"));
+    asker_->answers.push_back(answer);
+    go(out, filter);
+    waitForTheExportsEnd();
+
+    const std::vector<quorlen::PaddedLines> columns{column({"a", "b"}), column({"x", "y"}), column({"p", "q", "r"})};
+    QCOMPARE(contents(out), rowsInEveryOrder(columns, expected));
+    QCOMPARE(form().Label2->text(), QStringLiteral("Done: 100%"));
+    QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
 }
 
 void ExportTest::cancelDuringAnExportLeavesWholeRows()
@@ -565,20 +655,22 @@ void ExportTest::choicesLastForTheWindowsLifetime()
     asker_->answers.push_back(pressOk([](ExportDialog& d) {
         tick(d, false, true, true);
         control<QCheckBox>(d, "negative").setChecked(true);
+        control<QCheckBox>(d, "everyOrder").setChecked(true);
         control<QComboBox>(d, "adGroupSource").setCurrentIndex(3); // column 3
     }));
     go(path(QStringLiteral("shoes.csv")), kGoogle);
     waitForTheExportsEnd();
 
     struct Seen {
-        bool broad, phrase, exact, negative;
+        bool broad, phrase, exact, negative, everyOrder;
         QString campaign, adGroupSource;
         QStringList sources;
     } seen{};
     const auto look = [&](ExportDialog& d) {
         seen = {control<QCheckBox>(d, "broad").isChecked(), control<QCheckBox>(d, "phrase").isChecked(),
                 control<QCheckBox>(d, "exact").isChecked(), control<QCheckBox>(d, "negative").isChecked(),
-                control<QLineEdit>(d, "campaign").text(), control<QComboBox>(d, "adGroupSource").currentText(), {}};
+                control<QCheckBox>(d, "everyOrder").isChecked(), control<QLineEdit>(d, "campaign").text(),
+                control<QComboBox>(d, "adGroupSource").currentText(), {}};
         auto& sources = control<QComboBox>(d, "adGroupSource");
         for (int i = 0; i < sources.count(); ++i)
             seen.sources << sources.itemText(i);
@@ -591,7 +683,7 @@ void ExportTest::choicesLastForTheWindowsLifetime()
     });
     go(path(QStringLiteral("boots.csv")), kGoogle);
     waitForTheExportsEnd();
-    QVERIFY(!seen.broad && seen.phrase && seen.exact && seen.negative);
+    QVERIFY(!seen.broad && seen.phrase && seen.exact && seen.negative && seen.everyOrder);
     QCOMPARE(seen.campaign, QStringLiteral("boots"));
     QCOMPARE(seen.adGroupSource, QStringLiteral("The keywords of column 3"));
 
@@ -603,6 +695,7 @@ void ExportTest::choicesLastForTheWindowsLifetime()
     });
     go(path(QStringLiteral("sandals.csv")), kMicrosoft);
     QCOMPARE(seen.campaign, QStringLiteral("Summer"));
+    QVERIFY(seen.everyOrder);
     QCOMPARE(seen.adGroupSource, QStringLiteral("The name below"));
     QCOMPARE(seen.sources, (QStringList{"The name below", "The keywords of column 1", "The keywords of column 2"}));
 }
@@ -643,6 +736,71 @@ void ExportTest::dialogShowsRowsAndLimits()
     QVERIFY(!control<QLineEdit>(dialog, "adGroup").isEnabled());
 }
 
+void ExportTest::dialogShowsEveryOrdersFigures()
+{
+    // Joined by a space: 87 characters, 11 words, 101 characters, with one
+    // or two more parts.
+    const std::string k85(85, 'k');
+    const std::string k99(99, 'n');
+    const quorlen::ExportColumns columns{
+        {column({"a", k85, "w w w w w w w w w w", k99}), column({"x", "y"}), column({"", "zz"})}, {0, 2, 4}};
+    ExportDialog dialog(FileFormat::GoogleAds, columns, QStringLiteral("file"), {}, nullptr);
+    auto& everyOrder = control<QCheckBox>(dialog, "everyOrder");
+    QVERIFY(everyOrder.isEnabled());
+    QVERIFY(!everyOrder.isChecked());
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 16"));
+
+    // Every figure counts the rows of all orders, as the engine counts them
+    // order by order.
+    everyOrder.setChecked(true);
+    control<QCheckBox>(dialog, "exact").setChecked(true);
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 192 (6 column orders)"));
+    quorlen::RowFormat format;
+    format.file = FileFormat::GoogleAds;
+    format.matches = {MatchType::Broad, MatchType::Exact};
+    const quorlen::LimitCounts all = quorlen::rowLimitCounts(columns.lines, format, quorlen::ColumnOrders::All,
+                                                             {quorlen::WideCount(), quorlen::WideCount(192)});
+    const auto text = [](const quorlen::WideCount& count) { return QString::fromStdString(count.toString()); };
+    QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: ") + text(all.over80Chars));
+    QCOMPARE(label(dialog, "over10Words"), QStringLiteral("Google Ads, over 10 words: ") + text(all.over10Words));
+    QCOMPARE(label(dialog, "over100Chars"),
+             QStringLiteral("Microsoft Advertising, over 100 characters: ") + text(all.over100Chars));
+    QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: 96"));
+
+    everyOrder.setChecked(false);
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 32"));
+    QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: 16"));
+
+    // Five lists of 100,000 lines: beyond 64 bits, told exactly, and at once.
+    std::vector<quorlen::PaddedLines> big(5);
+    for (int i = 0; i < 100000; ++i) {
+        for (quorlen::PaddedLines& lines : big)
+            lines.append("kw" + std::to_string(i));
+    }
+    const quorlen::ExportColumns many{std::move(big), {0, 1, 2, 3, 4}};
+    quorlen::ExportChoices last;
+    last.everyOrder = true;
+    ExportDialog large(FileFormat::Lines, many, QStringLiteral("file"), last, nullptr);
+    QCOMPARE(label(large, "rows"), QStringLiteral("Rows to write: 1200000000000000000000000000 (120 column orders)"));
+}
+
+void ExportTest::dialogKeepsOneColumnsOrderTick()
+{
+    // One column has one order: the box waits, ticked, for an export of more.
+    const quorlen::ExportColumns columns{{column({"a", "b"})}, {1}};
+    quorlen::ExportChoices last;
+    last.everyOrder = true;
+    ExportDialog dialog(FileFormat::Lines, columns, QStringLiteral("file"), last, nullptr);
+    QVERIFY(!control<QCheckBox>(dialog, "everyOrder").isEnabled());
+    QVERIFY(control<QCheckBox>(dialog, "everyOrder").isChecked());
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 2"));
+    QVERIFY(pressOk()(dialog));
+    QVERIFY(dialog.choices().everyOrder);
+    const auto rows = dialog.takeRows();
+    QVERIFY(rows);
+    QCOMPARE(rows->lineCount(), quorlen::WideCount(2));
+}
+
 void ExportTest::dialogRefusesFormatsTheFileCannotTake_data()
 {
     QTest::addColumn<int>("format");
@@ -677,7 +835,7 @@ void ExportTest::dialogRefusesFormatsTheFileCannotTake()
 
 void ExportTest::dialogKeyboard()
 {
-    const quorlen::ExportColumns columns{{column({"a"})}, {0}};
+    const quorlen::ExportColumns columns{{column({"a"}), column({"x"})}, {0, 1}};
     const auto open = [&](ExportDialog& dialog) {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -688,11 +846,12 @@ void ExportTest::dialogKeyboard()
         QCOMPARE(QApplication::focusWidget(), &control<QCheckBox>(dialog, "broad"));
         // Tab goes through the controls in the order they are read.
         QStringList order;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 10; ++i) {
             order << QApplication::focusWidget()->objectName() + QApplication::focusWidget()->accessibleName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(order, (QStringList{"broad", "phrase", "exact", "negative", "campaignCampaign",
+        QCOMPARE(order, (QStringList{"broad", "phrase", "exact", "negative", "everyOrderAlso in every column order",
+                                     "campaignCampaign",
                                      "adGroupSourceAd group", "adGroupAd group name", "", ""}));
         QCOMPARE(QApplication::focusWidget(), &control<QCheckBox>(dialog, "broad"));
         // Mnemonics reach every field.
@@ -702,6 +861,8 @@ void ExportTest::dialogKeyboard()
         QCOMPARE(QApplication::focusWidget(), &control<QLineEdit>(dialog, "campaign"));
         QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
         QTRY_VERIFY(control<QCheckBox>(dialog, "phrase").isChecked());
+        QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(control<QCheckBox>(dialog, "everyOrder").isChecked());
         // Enter is OK.
         control<QLineEdit>(dialog, "adGroup").setText(QStringLiteral("Group"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -729,6 +890,9 @@ void ExportTest::dialogNamesForScreenReaders_data()
     QTest::newRow("exact") << "exact" << QAccessible::CheckBox << "Exact" << "Write every keyword as an exact match";
     QTest::newRow("negative") << "negative" << QAccessible::CheckBox << "Negative keywords"
                               << "Write the keywords as negative keywords";
+    QTest::newRow("everyOrder") << "everyOrder" << QAccessible::CheckBox << "Also in every column order"
+                                << "Write the rows once for every order of the columns, each column's ad group "
+                                   "following it";
     QTest::newRow("campaign") << "campaign" << QAccessible::EditableText << "Campaign"
                               << "The campaign every row belongs to";
     // A combo box is named by its current item on Linux; its label comes as a relation.
