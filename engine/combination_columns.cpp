@@ -136,8 +136,13 @@ void CombinationColumns::rebuildHead(Head& head, const Digits& digits, std::size
         const bool emptyPart = end == begin;
         if (!emptyPart && !separatorBefore(emptyBefore, emptyPart))
             begin += separator_; // drop the stored one
-        if (head.bytes.size() < at + (end - begin) + kLinePadding)
-            head.bytes.resize(2 * (at + (end - begin) + kLinePadding));
+        const std::size_t need = at + (end - begin) + kLinePadding;
+        if (head.bytes.size() < need) {
+            // Doubling spares short heads repeated growth; a long keyword
+            // gets exactly its room, so a job holds it at most once more.
+            constexpr std::size_t kLong = std::size_t{1} << 20;
+            head.bytes.resize(need < kLong ? 2 * need : need);
+        }
         copyInBlocks(head.bytes.data() + at, c.bytes.data() + begin, end - begin);
         head.ends[j] = at + (end - begin);
         head.empty[j] = emptyBefore && emptyPart;
