@@ -26,9 +26,6 @@ public:
     WideCount bytesBefore(const WideCount& n) const override;
     char* form(const WideCount& first, std::uint64_t count, char* out) const override;
 
-    // The same lines as a string, for callers that need no speed.
-    std::string lines(const WideCount& first, std::uint64_t count) const;
-
 private:
     LineFormat format_;
     CombinationColumns columns_;

@@ -3,6 +3,7 @@
 #include "wide_count.h"
 
 #include <cstdint>
+#include <string>
 
 namespace quorlen {
 
@@ -33,6 +34,9 @@ public:
     {
         return bytesBefore(range.first + range.count) - bytesBefore(range.first);
     }
+
+    // The same lines as a string, for callers that need no speed.
+    std::string lines(const WideCount& first, std::uint64_t count) const;
 };
 
 } // namespace quorlen

@@ -354,15 +354,4 @@ char* RowSequence::formRows(const WideCount& combination, std::uint64_t combinat
     });
 }
 
-std::string RowSequence::lines(const WideCount& first, std::uint64_t count) const
-{
-    const WideCount size = bytesOf({first, WideCount(count)});
-    if (!size.fitsIn64())
-        throw std::length_error("rows too large to hold");
-    std::string out(size.low64() + kLinePadding, '\0');
-    char* end = form(first, count, out.data());
-    out.resize(static_cast<std::size_t>(end - out.data()));
-    return out;
-}
-
 } // namespace quorlen

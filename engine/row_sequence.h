@@ -29,9 +29,6 @@ public:
     WideCount bytesBefore(const WideCount& n) const override;
     char* form(const WideCount& first, std::uint64_t count, char* out) const override;
 
-    // The same rows as a string, for callers that need no speed.
-    std::string lines(const WideCount& first, std::uint64_t count) const;
-
 private:
     // The ad groups of one column, each entry prepared once as a CSV field.
     struct AdGroups {
