@@ -2,12 +2,12 @@
 // number of bytes from a prepared buffer: the limit of this machine's disk.
 
 #include "bench_cases.h"
-#include "combination_run.h"
-#include "combination_sequence.h"
-#include "row_sequence.h"
-#include "keyword_limits.h"
-#include "sequence_writer.h"
-#include "tidy_rules.h"
+#include "engine/limits/keyword_limits.h"
+#include "engine/lists/tidy_rules.h"
+#include "engine/live_run/combination_run.h"
+#include "engine/rows/row_sequence.h"
+#include "engine/sequence/combination_sequence.h"
+#include "engine/writer/sequence_writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +24,7 @@ namespace quorlen::bench {
 namespace {
 
 struct Prepared {
-    std::array<ListSlot, kSlotCount> slots;
+    std::array<ListSlot, kMaxColumns> slots;
     RunRequest request;
 };
 
@@ -33,7 +33,7 @@ Prepared prepare(const BenchCase& c, const std::string& path)
     Prepared p;
     for (int k = 0; k < c.slots; ++k)
         p.slots[static_cast<std::size_t>(k)] = ListSlot(keywords(c.linesPerSlot, 17u + static_cast<std::uint32_t>(k)));
-    for (std::size_t k = 0; k < kSlotCount; ++k)
+    for (std::size_t k = 0; k < kMaxColumns; ++k)
         p.request.slots[k] = &p.slots[k];
     p.request.counts = effectiveCounts(p.request.slots);
     p.request.path = path;

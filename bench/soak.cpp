@@ -3,7 +3,7 @@
 //   soak <lines per slot> <slots>     e.g. soak 1000 3  → 10^9 lines
 
 #include "bench_cases.h"
-#include "combination_run.h"
+#include "engine/live_run/combination_run.h"
 
 #include <sys/resource.h>
 
@@ -39,9 +39,9 @@ int main(int argc, char** argv)
     const int perSlot = std::atoi(argv[1]);
     const int slotCount = std::atoi(argv[2]);
 
-    std::array<quorlen::ListSlot, quorlen::kSlotCount> slots;
+    std::array<quorlen::ListSlot, quorlen::kMaxColumns> slots;
     quorlen::RunRequest request;
-    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k) {
+    for (std::size_t k = 0; k < quorlen::kMaxColumns; ++k) {
         if (static_cast<int>(k) < slotCount)
             slots[k] = quorlen::ListSlot(quorlen::bench::keywords(perSlot, 40u + static_cast<std::uint32_t>(k)));
         request.slots[k] = &slots[k];

@@ -2,7 +2,7 @@
 // answered by a stub) beside the engine alone on the same keywords.
 
 #include "bench_cases.h"
-#include "combination_run.h"
+#include "engine/live_run/combination_run.h"
 #include "file_chooser.h"
 #include "form1.h"
 
@@ -68,11 +68,11 @@ void BM_WindowRun(benchmark::State& state, BenchCase c)
 void BM_EngineRun(benchmark::State& state, BenchCase c)
 {
     const std::string path = benchDir() + "/quorlen-engine-run-bench.txt";
-    std::array<ListSlot, kSlotCount> slots;
+    std::array<ListSlot, kMaxColumns> slots;
     RunRequest request;
     for (int k = 0; k < c.slots; ++k)
         slots[static_cast<std::size_t>(k)] = ListSlot(keywords(c.linesPerSlot, 17u + static_cast<std::uint32_t>(k)));
-    for (std::size_t k = 0; k < kSlotCount; ++k)
+    for (std::size_t k = 0; k < kMaxColumns; ++k)
         request.slots[k] = &slots[k];
     request.counts = effectiveCounts(request.slots);
     request.path = path;

@@ -1,15 +1,14 @@
 #include "cli_run.h"
 
-#include "row_sequence.h"
-#include "keyword_lines.h"
+#include "engine/limits/row_limits.h"
+#include "engine/lists/keyword_lines.h"
+#include "engine/rows/row_source.h"
+#include "engine/writer/sequence_writer.h"
+#include "engine/writer/write_fully.h"
 #include "limit_report.h"
 #include "options.h"
-#include "ordered_rows.h"
 #include "progress_line.h"
-#include "row_limits.h"
-#include "sequence_writer.h"
 #include "tidy_note.h"
-#include "write_fully.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -372,23 +371,12 @@ void checkAdGroups(const std::string& name, const PaddedLines& lines)
             throw Failure(name + " line " + std::to_string(i + 1) + " is empty: it cannot name an ad group");
 }
 
-RowSequence rowsOf(const std::vector<PaddedLines>& columns, const RowFormat& format)
+// The rows a run writes; a format the lists cannot take is the user's failure.
+std::unique_ptr<const LineSource> rowSource(std::vector<PaddedLines> columns, const RowFormat& format,
+                                            ColumnOrders orders)
 {
     try {
-        return RowSequence(columns, format);
-    } catch (const FormatError& e) {
-        throw Failure(e.what());
-    }
-}
-
-// The rows a run writes: the lists in the order given, or in every order.
-std::unique_ptr<const LineSource> sourceOf(std::vector<PaddedLines> columns, const RowFormat& format,
-                                           ColumnOrders orders)
-{
-    if (orders == ColumnOrders::Given)
-        return std::make_unique<const RowSequence>(rowsOf(columns, format));
-    try {
-        return std::make_unique<const OrderedRows>(std::move(columns), format);
+        return makeRowSource(std::move(columns), format, orders);
     } catch (const FormatError& e) {
         throw Failure(e.what());
     }
@@ -398,9 +386,7 @@ std::unique_ptr<const LineSource> sourceOf(std::vector<PaddedLines> columns, con
 // row; the format is checked as a run checks it.
 int reportLimits(const Options& o, const Environment& env, std::vector<PaddedLines> columns, const RowFormat& format)
 {
-    const WideCount perOrder = rowsOf(columns, format).lineCount();
-    const std::uint64_t orders = o.orders == ColumnOrders::All ? columnOrderCount(columns.size()) : 1;
-    const LineRange range = selectedRange(o.selection, perOrder * WideCount(orders));
+    const LineRange range = selectedRange(o.selection, rowSource(columns, format, o.orders)->lineCount());
     const LimitCounts counts = rowLimitCounts(std::move(columns), format, o.orders, range, [&] { stopIfAsked(env); });
     answer(env.out, limitReport(counts));
     return 0;
@@ -435,7 +421,7 @@ int runSelection(const Options& o, const Environment& env)
     }
     if (o.report == Report::Check)
         return reportLimits(o, env, std::move(columns), format);
-    const std::unique_ptr<const LineSource> rows = sourceOf(std::move(columns), format, o.orders);
+    const std::unique_ptr<const LineSource> rows = rowSource(std::move(columns), format, o.orders);
     const LineSource& sequence = *rows;
     const LineRange range = selectedRange(o.selection, sequence.lineCount());
 

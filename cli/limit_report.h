@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keyword_limits.h"
+#include "engine/limits/keyword_limits.h"
 
 #include <string>
 

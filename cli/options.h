@@ -1,10 +1,10 @@
 #pragma once
 
-#include "column_orders.h"
-#include "line_format.h"
-#include "row_format.h"
-#include "tidy_rules.h"
-#include "wide_count.h"
+#include "engine/core/line_format.h"
+#include "engine/core/wide_count.h"
+#include "engine/lists/tidy_rules.h"
+#include "engine/rows/row_format.h"
+#include "engine/sequence/column_orders.h"
 
 #include <optional>
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wide_count.h"
+#include "engine/core/wide_count.h"
 
 #include <chrono>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tidy_rules.h"
+#include "engine/lists/tidy_rules.h"
 
 #include <string>
 #include <string_view>

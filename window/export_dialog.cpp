@@ -2,9 +2,8 @@
 
 #include "ansi_text.h"
 #include "busy_cursor.h"
-#include "column_orders.h"
-#include "ordered_rows.h"
-#include "row_sequence.h"
+#include "engine/rows/row_source.h"
+#include "engine/sequence/column_orders.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -290,10 +289,7 @@ void ExportDialog::accept()
 {
     try {
         const BusyCursor busy;
-        if (orderCount() > 1)
-            rows_ = std::make_unique<const OrderedRows>(columns_.lines, rowFormat());
-        else
-            rows_ = std::make_unique<const RowSequence>(columns_.lines, rowFormat());
+        rows_ = makeRowSource(columns_.lines, rowFormat(), orderCount() > 1 ? ColumnOrders::All : ColumnOrders::Given);
     } catch (const std::exception& e) {
         // A format the file cannot take above all; anything else that stops
         // the rows (memory, a count beyond range) is told the same way.

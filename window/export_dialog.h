@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/line_source.h"
+#include "engine/limits/keyword_limits.h"
+#include "engine/rows/row_format.h"
 #include "export_columns.h"
-#include "keyword_limits.h"
-#include "line_source.h"
-#include "row_format.h"
 
 #include <QDialog>
 #include <QString>

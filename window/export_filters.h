@@ -1,6 +1,6 @@
 #pragma once
 
-#include "row_format.h"
+#include "engine/rows/row_format.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "export_run.h"
 
-#include "engine_error.h"
+#include "engine/core/engine_error.h"
 
 #include <QMetaObject>
 #include <QThread>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "line_source.h"
-#include "progress_meter.h"
-#include "sequence_writer.h"
-#include "wide_count.h"
+#include "engine/core/line_source.h"
+#include "engine/core/wide_count.h"
+#include "engine/figures/progress_meter.h"
+#include "engine/writer/sequence_writer.h"
 
 #include <QObject>
 

@@ -2,15 +2,15 @@
 
 #include "application.h"
 #include "busy_cursor.h"
-#include "combination_run.h"
+#include "engine/figures/results_estimate.h"
+#include "engine/live_run/combination_run.h"
+#include "engine/live_run/pump_throttle.h"
 #include "export_filters.h"
 #include "export_run.h"
 #include "file_drop.h"
 #include "keyword_file.h"
-#include "memo_tidy.h"
 #include "memo_text.h"
-#include "pump_throttle.h"
-#include "results_estimate.h"
+#include "memo_tidy.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,7 +81,7 @@ TForm1::TForm1(QWidget* parent)
 
     const auto memoList = memos();
     const auto boxList = useBoxes();
-    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k) {
+    for (std::size_t k = 0; k < quorlen::kMaxColumns; ++k) {
         slots_[k] = std::make_unique<quorlen::MemoSlot>(*memoList[k], *boxList[k]);
         memoList[k]->installEventFilter(this);
         memoList[k]->viewport()->installEventFilter(this);
@@ -152,7 +152,7 @@ void TForm1::describeForAssistiveTechnology()
     const auto boxList = useBoxes();
     const auto loads = loadButtons();
     const auto clears = clearButtons();
-    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k) {
+    for (std::size_t k = 0; k < quorlen::kMaxColumns; ++k) {
         const QString column = QString::number(k + 1);
         memoList[k]->setAccessibleName(QStringLiteral("Keywords ") + column);
         boxList[k]->setAccessibleDescription(QStringLiteral("Use column %1 in the combinations").arg(column));
@@ -265,22 +265,22 @@ void TForm1::fitWidth(QLabel& label)
     label.resize(label.sizeHint().width(), label.height());
 }
 
-std::array<QPlainTextEdit*, quorlen::kSlotCount> TForm1::memos() const
+std::array<QPlainTextEdit*, quorlen::kMaxColumns> TForm1::memos() const
 {
     return {Memo1, Memo2, Memo3, Memo4, Memo5};
 }
 
-std::array<QCheckBox*, quorlen::kSlotCount> TForm1::useBoxes() const
+std::array<QCheckBox*, quorlen::kMaxColumns> TForm1::useBoxes() const
 {
     return {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5};
 }
 
-std::array<quorlen::PanelButton*, quorlen::kSlotCount> TForm1::loadButtons() const
+std::array<quorlen::PanelButton*, quorlen::kMaxColumns> TForm1::loadButtons() const
 {
     return {Panel2, Panel3, Panel4, Panel5, Panel10};
 }
 
-std::array<quorlen::PanelButton*, quorlen::kSlotCount> TForm1::clearButtons() const
+std::array<quorlen::PanelButton*, quorlen::kMaxColumns> TForm1::clearButtons() const
 {
     return {Panel6, Panel7, Panel8, Panel9, Panel11};
 }
@@ -353,7 +353,7 @@ bool TForm1::dropFiles(QObject* viewport, QDropEvent& drop)
         return true;
 
     const auto first = static_cast<std::size_t>(memo - memoList.begin());
-    const auto fitting = std::min(static_cast<std::size_t>(paths.size()), quorlen::kSlotCount - first);
+    const auto fitting = std::min(static_cast<std::size_t>(paths.size()), quorlen::kMaxColumns - first);
     quorlen::runGuarded([&] {
         for (std::size_t i = 0; i < fitting; ++i) {
             loadFile(first + i, paths[static_cast<qsizetype>(i)]);
@@ -398,12 +398,12 @@ void TForm1::Button7Click(QObject*)
 
     const auto memoList = memos();
     const auto boxList = useBoxes();
-    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k) {
+    for (std::size_t k = 0; k < quorlen::kMaxColumns; ++k) {
         if (quorlen::memoLineCount(*memoList[k]) == 0)
             boxList[k]->setChecked(false);
     }
     quorlen::RunRequest request;
-    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k)
+    for (std::size_t k = 0; k < quorlen::kMaxColumns; ++k)
         request.slots[k] = slots_[k].get();
     request.counts = quorlen::effectiveCounts(request.slots);
 
@@ -570,7 +570,7 @@ void TForm1::loadFocusedColumn()
     const auto memoList = memos();
     const auto boxList = useBoxes();
     std::size_t column = 0;
-    for (std::size_t k = 0; k < quorlen::kSlotCount; ++k) {
+    for (std::size_t k = 0; k < quorlen::kMaxColumns; ++k) {
         if (focus == memoList[k] || focus == boxList[k])
             column = k;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combination_run.h"
+#include "engine/live_run/combination_run.h"
 #include "export_dialog.h"
 #include "file_chooser.h"
 #include "memo_slot.h"
@@ -103,10 +103,10 @@ private:
     bool dropFiles(QObject* viewport, QDropEvent& drop);
     void clearSlot(std::size_t slot, QObject* sender);
 
-    std::array<QPlainTextEdit*, quorlen::kSlotCount> memos() const;
-    std::array<QCheckBox*, quorlen::kSlotCount> useBoxes() const;
-    std::array<quorlen::PanelButton*, quorlen::kSlotCount> loadButtons() const;
-    std::array<quorlen::PanelButton*, quorlen::kSlotCount> clearButtons() const;
+    std::array<QPlainTextEdit*, quorlen::kMaxColumns> memos() const;
+    std::array<QCheckBox*, quorlen::kMaxColumns> useBoxes() const;
+    std::array<quorlen::PanelButton*, quorlen::kMaxColumns> loadButtons() const;
+    std::array<quorlen::PanelButton*, quorlen::kMaxColumns> clearButtons() const;
 
     RunState runState_ = RunState::Idle;
     // The window was asked to close while a run was under way; it closes
@@ -115,7 +115,7 @@ private:
     // The progress text Label2 shows, unless a slot change reset it since.
     std::string progressShown_;
 
-    std::array<std::unique_ptr<quorlen::MemoSlot>, quorlen::kSlotCount> slots_;
+    std::array<std::unique_ptr<quorlen::MemoSlot>, quorlen::kMaxColumns> slots_;
     quorlen::DialogFileChooser dialogChooser_;
     quorlen::FileChooser* chooser_ = &dialogChooser_;
     quorlen::DialogChoice openChoice_;

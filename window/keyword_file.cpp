@@ -1,7 +1,7 @@
 #include "keyword_file.h"
 
 #include "ansi_text.h"
-#include "keyword_lines.h"
+#include "engine/lists/keyword_lines.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keyword_slot.h"
-#include "padded_lines.h"
+#include "engine/core/padded_lines.h"
+#include "engine/lists/keyword_slot.h"
 
 #include <QMetaObject>
 

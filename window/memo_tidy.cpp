@@ -3,8 +3,8 @@
 #include "ansi_text.h"
 #include "application.h"
 #include "busy_cursor.h"
+#include "engine/lists/tidy_rules.h"
 #include "memo_text.h"
-#include "tidy_rules.h"
 
 #include <QAction>
 #include <QCollator>

@@ -1,8 +1,8 @@
 // quorlen-cli in process: arguments and streams in, exit code out.
 
 #include "cli_run.h"
-#include "sequence_reference.h"
-#include "wide_count.h"
+#include "engine/core/wide_count.h"
+#include "tests/engine/support/sequence_reference.h"
 
 #include <gtest/gtest.h>
 

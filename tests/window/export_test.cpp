@@ -5,12 +5,12 @@
 #include "form1.h"
 
 #include "application.h"
-#include "column_orders.h"
+#include "engine/figures/progress_meter.h"
+#include "engine/limits/row_limits.h"
+#include "engine/rows/row_sequence.h"
+#include "engine/sequence/column_orders.h"
 #include "export_dialog.h"
 #include "export_run.h"
-#include "progress_meter.h"
-#include "row_limits.h"
-#include "row_sequence.h"
 #include "test_support.h"
 
 #include <QAccessible>

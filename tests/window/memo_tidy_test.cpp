@@ -6,12 +6,12 @@
 
 #include "ansi_text.h"
 #include "application.h"
+#include "engine/lists/keyword_lines.h"
+#include "engine/lists/tidy_rules.h"
 #include "keyword_file.h"
-#include "keyword_lines.h"
 #include "memo_slot.h"
 #include "memo_tidy.h"
 #include "test_support.h"
-#include "tidy_rules.h"
 
 #include <QAction>
 #include <QApplication>

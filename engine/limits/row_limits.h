@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/line_source.h"
+#include "engine/core/padded_lines.h"
+#include "engine/limits/keyword_limits.h"
+#include "engine/rows/row_format.h"
+#include "engine/sequence/column_orders.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace quorlen {
+
+// The rows each combination fans out into: one per match type.
+std::uint64_t rowsPerCombination(const RowFormat& format);
+
+// How many of the rows [first, first + count) of a run hold a keyword that
+// breaks each limit, where combination c is rows [c * types, (c + 1) * types):
+// a combination counts once for each of its rows in the stretch, so a
+// stretch that starts or ends inside a combination's match types counts
+// that combination only for the rows it takes. `keywords` is the rows.
+LimitCounts rowLimitCounts(const KeywordLimits& limits, std::uint64_t types, const LineRange& rows);
+
+// The same over the rows a format writes from the columns in the order
+// given, or in every order one after another (as OrderedRows writes them),
+// each order counted over its own columns. The keyword is the joined
+// combination without notation. Counting an order reads all its lines, so
+// `beforeEachOrder` is called before each; whatever it throws ends the count.
+LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& format, ColumnOrders orders,
+                           const LineRange& rows, const std::function<void()>& beforeEachOrder = {});
+
+} // namespace quorlen

@@ -1,0 +1,189 @@
+#include "engine/rows/row_format.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quorlen {
+
+namespace {
+
+struct Named {
+    std::string_view name;
+    MatchType type;
+};
+constexpr std::array<Named, 3> kMatchTypes{{{"broad", MatchType::Broad}, {"phrase", MatchType::Phrase}, {"exact", MatchType::Exact}}};
+
+struct NamedFile {
+    std::string_view name;
+    FileFormat file;
+};
+constexpr std::array<NamedFile, 3> kFiles{
+    {{"lines", FileFormat::Lines}, {"google-ads", FileFormat::GoogleAds}, {"microsoft-ads", FileFormat::MicrosoftAds}}};
+
+// The platforms' spelling of a match type in their files.
+std::string_view titleOf(MatchType type)
+{
+    switch (type) {
+    case MatchType::Broad: return "Broad";
+    case MatchType::Phrase: return "Phrase";
+    case MatchType::Exact: return "Exact";
+    }
+    return {};
+}
+
+std::string_view platformOf(FileFormat file)
+{
+    return file == FileFormat::GoogleAds ? "the Google Ads file" : "the Microsoft Advertising file";
+}
+
+std::vector<MatchType> matchesOf(const RowFormat& f)
+{
+    std::vector<MatchType> matches = f.matches.empty() ? std::vector<MatchType>{MatchType::Broad} : f.matches;
+    for (auto t = matches.begin(); t != matches.end(); ++t)
+        if (std::find(matches.begin(), t, *t) != t)
+            throw FormatError("the match type " + std::string(nameOf(*t)) + " is listed twice");
+    return matches;
+}
+
+// Lines in the search box's notation: broad text, "phrase", [exact], and
+// a leading minus for a negative keyword.
+RowPieces linePieces(const RowFormat& f)
+{
+    if (!f.line.prefix.empty() || !f.line.suffix.empty())
+        throw FormatError("a prefix or a suffix goes only with plain lines, not with match types");
+    RowPieces p;
+    const std::string minus = f.negative ? "-" : "";
+    for (const MatchType t : matchesOf(f)) {
+        const std::string_view open = t == MatchType::Phrase ? "\"" : t == MatchType::Exact ? "[" : "";
+        const std::string_view close = t == MatchType::Phrase ? "\"" : t == MatchType::Exact ? "]" : "";
+        p.types.push_back({minus + std::string(open), {}, std::string(close) + f.line.lineEnd});
+    }
+    return p;
+}
+
+void checkFile(const RowFormat& f)
+{
+    if (!f.line.prefix.empty() || !f.line.suffix.empty())
+        throw FormatError(std::string(platformOf(f.file)) + " takes no prefix or suffix");
+    if (f.campaign.empty())
+        throw FormatError(std::string(platformOf(f.file)) + " needs a campaign");
+    if (!f.adGroup.empty() && f.adGroupColumn)
+        throw FormatError("an ad group name and an ad group column exclude each other");
+    if (!f.negative && f.adGroup.empty() && !f.adGroupColumn)
+        throw FormatError(std::string(platformOf(f.file)) + " needs an ad group for positive keywords");
+}
+
+bool inAdGroup(const RowFormat& f)
+{
+    return !f.adGroup.empty() || f.adGroupColumn.has_value();
+}
+
+// Google Ads Editor's CSV: Campaign, Ad group, Keyword, Criterion Type; a
+// negative names its level in the criterion type.
+RowPieces googlePieces(const RowFormat& f)
+{
+    checkFile(f);
+    RowPieces p;
+    p.csv = true;
+    p.header = "Campaign,Ad group,Keyword,Criterion Type" + f.line.lineEnd;
+    const std::string kind = !f.negative ? "" : inAdGroup(f) ? "Negative " : "Campaign Negative ";
+    const std::string fixedGroup = f.adGroupColumn ? "" : csvField(f.adGroup);
+    for (const MatchType t : matchesOf(f)) {
+        p.types.push_back({csvField(f.campaign) + "," + fixedGroup, ",\"",
+                           "\"," + csvField(kind + std::string(titleOf(t))) + f.line.lineEnd});
+    }
+    return p;
+}
+
+// Microsoft Advertising's bulk file for campaigns and ad groups that exist:
+// the record type names the level of a negative, which is phrase or exact.
+RowPieces microsoftPieces(const RowFormat& f)
+{
+    checkFile(f);
+    RowPieces p;
+    p.csv = true;
+    p.header = "Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name"
+               + f.line.lineEnd + "Format Version,,,,,,,,,,,6.0" + f.line.lineEnd;
+    const std::string type = !f.negative ? "Keyword" : inAdGroup(f) ? "Ad Group Negative Keyword" : "Campaign Negative Keyword";
+    const std::string fixedGroup = f.adGroupColumn ? "" : csvField(f.adGroup);
+    for (const MatchType t : matchesOf(f)) {
+        if (f.negative && t == MatchType::Broad)
+            throw FormatError("Microsoft Advertising takes negative keywords in phrase or exact match only, not broad");
+        p.types.push_back({type + ",Active,,," + csvField(f.campaign) + "," + fixedGroup, ",,,\"",
+                           "\"," + std::string(titleOf(t)) + ",," + f.line.lineEnd});
+    }
+    return p;
+}
+
+} // namespace
+
+bool writesBareLines(const RowFormat& format)
+{
+    return format.file == FileFormat::Lines && format.matches.empty() && !format.negative;
+}
+
+RowPieces rowPieces(const RowFormat& format)
+{
+    switch (format.file) {
+    case FileFormat::Lines:
+        if (format.adGroupColumn || !format.adGroup.empty() || !format.campaign.empty())
+            throw FormatError("campaigns and ad groups belong to the Google Ads and Microsoft Advertising files");
+        return linePieces(format);
+    case FileFormat::GoogleAds: return googlePieces(format);
+    case FileFormat::MicrosoftAds: return microsoftPieces(format);
+    }
+    throw FormatError("unknown file format");
+}
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    return "\"" + csvQuotedText(text) + "\"";
+}
+
+std::string csvQuotedText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (const char c : text) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out;
+}
+
+std::string_view nameOf(MatchType type)
+{
+    for (const auto& n : kMatchTypes)
+        if (n.type == type)
+            return n.name;
+    return {};
+}
+
+std::string_view nameOf(FileFormat file)
+{
+    for (const auto& n : kFiles)
+        if (n.file == file)
+            return n.name;
+    return {};
+}
+
+std::optional<MatchType> matchTypeNamed(std::string_view name)
+{
+    for (const auto& n : kMatchTypes)
+        if (n.name == name)
+            return n.type;
+    return std::nullopt;
+}
+
+std::optional<FileFormat> fileFormatNamed(std::string_view name)
+{
+    for (const auto& n : kFiles)
+        if (n.name == name)
+            return n.file;
+    return std::nullopt;
+}
+
+} // namespace quorlen

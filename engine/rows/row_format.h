@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/core/line_format.h"
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorlen {
+
+enum class MatchType { Broad, Phrase, Exact };
+enum class FileFormat { Lines, GoogleAds, MicrosoftAds };
+
+// How combinations become output rows: one row per keyword and match type,
+// as plain lines or as an ad platform's import file.
+struct RowFormat {
+    FileFormat file = FileFormat::Lines;
+    std::vector<MatchType> matches;            // empty: bare lines (Lines only); files default to {Broad}
+    bool negative = false;
+    std::string campaign;                      // required for the two files
+    std::string adGroup;                       // one ad group name for every row, or
+    std::optional<std::size_t> adGroupColumn;  // the keyword of this column (0-based among the columns given)
+    bool header = true;                        // the files' header rows
+    LineFormat line;                           // separator, prefix, suffix, line end
+
+    friend bool operator==(const RowFormat&, const RowFormat&) = default;
+};
+
+// A format that cannot be written; the message is for the user.
+class FormatError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The format as data: every row is lead, [ad group], middle, keyword, end,
+// where lead, middle and end are constants of the row's match type and the
+// ad group (when it comes from a column) and keyword are the combination's.
+// The header stands before the first row only.
+struct RowPieces {
+    struct Type {
+        std::string lead;
+        std::string middle;
+        std::string end;
+    };
+    std::string header;
+    std::vector<Type> types;  // in the order rows fan out
+    bool csv = false;         // keyword parts and separator with quotes doubled; ad groups as CSV fields
+};
+
+// Throws FormatError for a format that cannot be written. Not for bare
+// lines (no match types in the Lines format), which are today's lines.
+RowPieces rowPieces(const RowFormat& format);
+
+// Whether the format writes bare lines: the combination sequence as it is.
+bool writesBareLines(const RowFormat& format);
+
+// A CSV field (RFC 4180): quoted, inner quotes doubled, when it holds a
+// comma, a double quote, CR or LF; otherwise the bytes as they are.
+std::string csvField(std::string_view text);
+// Text inside a quoted CSV field: its double quotes doubled.
+std::string csvQuotedText(std::string_view text);
+
+// Lower-case names for the command line and messages: broad, phrase, exact;
+// lines, google-ads, microsoft-ads.
+std::string_view nameOf(MatchType type);
+std::string_view nameOf(FileFormat file);
+std::optional<MatchType> matchTypeNamed(std::string_view name);
+std::optional<FileFormat> fileFormatNamed(std::string_view name);
+
+} // namespace quorlen

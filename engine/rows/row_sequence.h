@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/line_source.h"
+#include "engine/core/padded_lines.h"
+#include "engine/core/wide_count.h"
+#include "engine/rows/row_format.h"
+#include "engine/sequence/combination_columns.h"
+#include "engine/sequence/combination_sequence.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorlen {
+
+// The output rows of fixed columns in a row format, as an indexed sequence:
+// row r is match type r mod k of combination r div k (k match types), and a
+// file's header belongs to row 0, so any stretch of rows can be formed on
+// its own and placed at its exact byte offset. Bare lines are the
+// combination sequence itself. Safe to use from several threads.
+class RowSequence final : public LineSource {
+public:
+    // The columns that take part, in order, each with at least one line.
+    // Throws FormatError for a format that cannot be written with them.
+    RowSequence(const std::vector<PaddedLines>& columns, const RowFormat& format);
+
+    WideCount lineCount() const override; // rows
+    WideCount bytesBefore(const WideCount& n) const override;
+    char* form(const WideCount& first, std::uint64_t count, char* out) const override;
+
+private:
+    // The ad groups of one column, each entry prepared once as a CSV field.
+    struct AdGroups {
+        std::size_t column = 0;
+        std::string bytes;
+        std::vector<std::uint64_t> starts; // count + 1
+        WideCount before{1}; // combinations per step of the columns before it together
+        WideCount all;       // ad group bytes over every combination
+
+        std::uint64_t length(std::uint32_t i) const { return starts[i + 1] - starts[i]; }
+    };
+
+    WideCount adGroupBytesBefore(const WideCount& combination) const;
+    WideCount rowBytes(const WideCount& combination, std::size_t types) const;
+    char* formRows(const WideCount& combination, std::uint64_t combinations, std::size_t fromType,
+                   std::size_t toType, char* out) const;
+
+    std::optional<CombinationSequence> bare_;
+    RowPieces pieces_;
+    std::vector<std::string> paddedEnds_; // each type's end, then kLinePadding
+    std::optional<CombinationColumns> keywords_;
+    std::optional<AdGroups> adGroups_;
+    std::size_t constantsPerCombination_ = 0;
+    WideCount rowCount_;
+};
+
+} // namespace quorlen

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace quorlen {
+
+// What ended a run of jobs early: an errno, and for an exception that
+// carried none, its text.
+struct JobFailure {
+    int error = 0;
+    std::string message;
+};
+
+// The failure that the exception being handled stands for: ENOMEM for an
+// allocation, the errno of a system error, otherwise EIO with the text.
+// Call only inside a catch block.
+JobFailure currentFailure() noexcept;
+
+// The order in which jobs write their blocks, and the one rule for how a run
+// of several jobs ends. Kept together because ending is waking: a job that
+// waits for its turn must learn of a failure in the same wait, or it waits
+// for a block that will never be written.
+// - A stop (the caller's flag) only ends the taking of new blocks: every
+//   block already taken is still written in turn, so the output stays a
+//   prefix of the whole.
+// - A failure (a write's errno, or an exception in any job on any thread)
+//   ends the run at once: no block is written after it, and every job that
+//   waits for its turn wakes and leaves.
+// - The first failure wins: what follows it (a job woken by it, a write
+//   after it) is an echo, not news.
+class JobControl {
+public:
+    explicit JobControl(const std::atomic<int>& stop) : stop_(stop) {}
+
+    // Whether a job may take another block.
+    bool mayTakeBlock() const
+    {
+        return stop_.load(std::memory_order_relaxed) == 0 && !failed_.load(std::memory_order_relaxed);
+    }
+
+    // Waits until every block taken before `turn` has been written. False
+    // when the run has failed: the block must not be written.
+    bool awaitTurn(std::uint64_t turn);
+    // The block of the current turn has been written.
+    void passTurn();
+
+    void fail(JobFailure failure) noexcept;
+    // Once every job has left.
+    const JobFailure& failure() const { return failure_; }
+
+private:
+    const std::atomic<int>& stop_;
+    std::atomic<bool> failed_{false}; // failure_.error != 0, read without the lock
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    // Guarded by mutex_.
+    std::uint64_t turn_ = 0;
+    JobFailure failure_;
+};
+
+} // namespace quorlen
