@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/line_format.h"
-#include "engine/core/wide_count.h"
 #include "engine/lists/tidy_rules.h"
 #include "engine/rows/row_format.h"
 #include "engine/sequence/column_orders.h"
+#include "selection.h"
 
 #include <optional>
 #include <span>
@@ -15,15 +15,6 @@
 namespace quorlen::cli {
 
 inline constexpr const char* kProgram = "quorlen-cli";
-
-// Which lines of the whole sequence a run writes: part K of N first, then
-// skip and limit inside that part.
-struct Selection {
-    WideCount part = 1;
-    WideCount parts = 1;
-    WideCount skip;
-    std::optional<WideCount> limit;
-};
 
 enum class Report { Lines, Count, Size, Check };
 enum class Progress { Auto, On, Off };
@@ -59,7 +50,5 @@ using Parsed = std::variant<Options, Exit>;
 
 // args without the program name.
 Parsed parseOptions(std::span<const std::string> args);
-
-std::string helpText();
 
 } // namespace quorlen::cli

@@ -38,19 +38,33 @@ std::string_view platformOf(FileFormat file)
 
 std::vector<MatchType> matchesOf(const RowFormat& f)
 {
-    std::vector<MatchType> matches = f.matches.empty() ? std::vector<MatchType>{MatchType::Broad} : f.matches;
-    for (auto t = matches.begin(); t != matches.end(); ++t)
-        if (std::find(matches.begin(), t, *t) != t)
-            throw FormatError("the match type " + std::string(nameOf(*t)) + " is listed twice");
-    return matches;
+    return f.matches.empty() ? std::vector<MatchType>{MatchType::Broad} : f.matches;
+}
+
+// The first match type listed a second time, if any.
+std::optional<MatchType> repeatedMatch(const RowFormat& f)
+{
+    for (auto t = f.matches.begin(); t != f.matches.end(); ++t)
+        if (std::find(f.matches.begin(), t, *t) != t)
+            return *t;
+    return std::nullopt;
+}
+
+bool inAdGroup(const RowFormat& f)
+{
+    return !f.adGroup.empty() || f.adGroupColumn.has_value();
+}
+
+bool writesBroad(const RowFormat& f)
+{
+    const std::vector<MatchType> matches = matchesOf(f);
+    return std::find(matches.begin(), matches.end(), MatchType::Broad) != matches.end();
 }
 
 // Lines in the search box's notation: broad text, "phrase", [exact], and
 // a leading minus for a negative keyword.
 RowPieces linePieces(const RowFormat& f)
 {
-    if (!f.line.prefix.empty() || !f.line.suffix.empty())
-        throw FormatError("a prefix or a suffix goes only with plain lines, not with match types");
     RowPieces p;
     const std::string minus = f.negative ? "-" : "";
     for (const MatchType t : matchesOf(f)) {
@@ -61,28 +75,10 @@ RowPieces linePieces(const RowFormat& f)
     return p;
 }
 
-void checkFile(const RowFormat& f)
-{
-    if (!f.line.prefix.empty() || !f.line.suffix.empty())
-        throw FormatError(std::string(platformOf(f.file)) + " takes no prefix or suffix");
-    if (f.campaign.empty())
-        throw FormatError(std::string(platformOf(f.file)) + " needs a campaign");
-    if (!f.adGroup.empty() && f.adGroupColumn)
-        throw FormatError("an ad group name and an ad group column exclude each other");
-    if (!f.negative && f.adGroup.empty() && !f.adGroupColumn)
-        throw FormatError(std::string(platformOf(f.file)) + " needs an ad group for positive keywords");
-}
-
-bool inAdGroup(const RowFormat& f)
-{
-    return !f.adGroup.empty() || f.adGroupColumn.has_value();
-}
-
 // Google Ads Editor's CSV: Campaign, Ad group, Keyword, Criterion Type; a
 // negative names its level in the criterion type.
 RowPieces googlePieces(const RowFormat& f)
 {
-    checkFile(f);
     RowPieces p;
     p.csv = true;
     p.header = "Campaign,Ad group,Keyword,Criterion Type" + f.line.lineEnd;
@@ -99,7 +95,6 @@ RowPieces googlePieces(const RowFormat& f)
 // the record type names the level of a negative, which is phrase or exact.
 RowPieces microsoftPieces(const RowFormat& f)
 {
-    checkFile(f);
     RowPieces p;
     p.csv = true;
     p.header = "Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name"
@@ -107,8 +102,6 @@ RowPieces microsoftPieces(const RowFormat& f)
     const std::string type = !f.negative ? "Keyword" : inAdGroup(f) ? "Ad Group Negative Keyword" : "Campaign Negative Keyword";
     const std::string fixedGroup = f.adGroupColumn ? "" : csvField(f.adGroup);
     for (const MatchType t : matchesOf(f)) {
-        if (f.negative && t == MatchType::Broad)
-            throw FormatError("Microsoft Advertising takes negative keywords in phrase or exact match only, not broad");
         p.types.push_back({type + ",Active,,," + csvField(f.campaign) + "," + fixedGroup, ",,,\"",
                            "\"," + std::string(titleOf(t)) + ",," + f.line.lineEnd});
     }
@@ -122,13 +115,52 @@ bool writesBareLines(const RowFormat& format)
     return format.file == FileFormat::Lines && format.matches.empty() && !format.negative;
 }
 
+std::optional<FormatProblem> formatProblem(const RowFormat& format)
+{
+    const bool lines = format.file == FileFormat::Lines;
+    const bool framed = !format.line.prefix.empty() || !format.line.suffix.empty();
+    if (framed && !writesBareLines(format))
+        return lines ? FormatProblem::PrefixWithMatchTypes : FormatProblem::PrefixInAFile;
+    if (lines && (inAdGroup(format) || !format.campaign.empty()))
+        return FormatProblem::CampaignInLines;
+    if (!lines && format.campaign.empty())
+        return FormatProblem::NoCampaign;
+    if (!format.adGroup.empty() && format.adGroupColumn)
+        return FormatProblem::AdGroupNameAndColumn;
+    if (!lines && !format.negative && !inAdGroup(format))
+        return FormatProblem::NoAdGroup;
+    if (repeatedMatch(format))
+        return FormatProblem::MatchTypeTwice;
+    if (format.file == FileFormat::MicrosoftAds && format.negative && writesBroad(format))
+        return FormatProblem::BroadNegativeInMicrosoft;
+    return std::nullopt;
+}
+
+std::string formatProblemText(FormatProblem problem, const RowFormat& format)
+{
+    const std::string platform(platformOf(format.file));
+    switch (problem) {
+    case FormatProblem::PrefixWithMatchTypes: return "a prefix or a suffix goes only with plain lines, not with match types";
+    case FormatProblem::PrefixInAFile: return platform + " takes no prefix or suffix";
+    case FormatProblem::CampaignInLines:
+        return "campaigns and ad groups belong to the Google Ads and Microsoft Advertising files";
+    case FormatProblem::NoCampaign: return platform + " needs a campaign";
+    case FormatProblem::AdGroupNameAndColumn: return "an ad group name and an ad group column exclude each other";
+    case FormatProblem::NoAdGroup: return platform + " needs an ad group for positive keywords";
+    case FormatProblem::MatchTypeTwice:
+        return "the match type " + std::string(nameOf(repeatedMatch(format).value_or(MatchType::Broad))) + " is listed twice";
+    case FormatProblem::BroadNegativeInMicrosoft:
+        return "Microsoft Advertising takes negative keywords in phrase or exact match only, not broad";
+    }
+    return "unknown format problem";
+}
+
 RowPieces rowPieces(const RowFormat& format)
 {
+    if (const auto problem = formatProblem(format))
+        throw FormatError(formatProblemText(*problem, format));
     switch (format.file) {
-    case FileFormat::Lines:
-        if (format.adGroupColumn || !format.adGroup.empty() || !format.campaign.empty())
-            throw FormatError("campaigns and ad groups belong to the Google Ads and Microsoft Advertising files");
-        return linePieces(format);
+    case FileFormat::Lines: return linePieces(format);
     case FileFormat::GoogleAds: return googlePieces(format);
     case FileFormat::MicrosoftAds: return microsoftPieces(format);
     }

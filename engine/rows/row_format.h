@@ -35,6 +35,27 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// What keeps a format from being written, whatever the columns. The one
+// check of these rules: rowPieces throws its text, and a front end that
+// names its own controls maps each problem to its own words.
+enum class FormatProblem {
+    PrefixWithMatchTypes,     // a prefix or a suffix on lines in match types
+    PrefixInAFile,            // a prefix or a suffix in an ad platform file
+    CampaignInLines,          // a campaign or an ad group without a file
+    NoCampaign,
+    AdGroupNameAndColumn,
+    NoAdGroup,                // positive keywords in a file without an ad group
+    MatchTypeTwice,
+    BroadNegativeInMicrosoft,
+};
+
+// The first problem in the order of FormatProblem, so that one format is
+// always refused for the same reason; nullopt when there is none.
+std::optional<FormatProblem> formatProblem(const RowFormat& format);
+
+// The problem in the user's words, as FormatError tells it.
+std::string formatProblemText(FormatProblem problem, const RowFormat& format);
+
 // The format as data: every row is lead, [ad group], middle, keyword, end,
 // where lead, middle and end are constants of the row's match type and the
 // ad group (when it comes from a column) and keyword are the combination's.

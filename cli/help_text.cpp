@@ -1,0 +1,110 @@
+#include "help_text.h"
+
+namespace quorlen::cli {
+
+std::string helpText()
+{
+    return R"(Usage: quorlen-cli [OPTION]... LIST...
+Write every combination of one line from each keyword LIST, the first LIST
+slowest, one combination per line, joined by single spaces.
+
+Each LIST is a text file with one keyword or phrase per line (CR LF, CR or
+LF line ends; the text ends at a NUL byte); - reads standard input. One to
+five LISTs, in column order. A LIST with no line takes no part. Lines are
+written byte for byte and end in CR LF, as the Quorlen window writes them.
+
+Output:
+  -o, --output=FILE      write to FILE, replacing it (default: standard output)
+      --append           add to FILE instead of replacing it
+      --force            write even when FILE's file system lacks the space
+                         the output needs (checked before anything is opened)
+
+Lines:
+      --separator=TEXT   put TEXT between two non-empty parts (default: a space)
+      --prefix=TEXT      put TEXT before every line
+      --suffix=TEXT      put TEXT after every line
+      --line-end=END     end lines with crlf (default) or lf
+      --orders=ORDERS    given (default): the LISTs in the order given; all:
+                         the whole output for every order of the LISTs, one
+                         after another (1 2 3, 1 3 2, 2 1 3, ...: k LISTs
+                         make k! times the rows), a file's header once
+
+Keywords for search ads (one row per keyword and match type):
+      --match=TYPES      write each keyword in these match types, a comma
+                         list of broad, phrase and exact in the order wanted:
+                         broad as it is, phrase as "text", exact as [text]
+      --negative         write negative keywords (-text, -"text", -[text])
+      --format=FORMAT    lines (default), google-ads (a CSV file for Google
+                         Ads Editor) or microsoft-ads (a bulk CSV file for
+                         Microsoft Advertising); the files hold the keyword
+                         without notation and its match type (default broad)
+                         in their own columns
+      --campaign=NAME    the campaign of every row (needed by the files)
+      --ad-group=NAME    the ad group of every row, or
+      --ad-group-column=N  each row's ad group is its part from LIST number N
+                         (positive keywords need one or the other; negatives
+                         without either belong to the campaign)
+      --no-header        leave out the files' header rows
+  --prefix and --suffix go only with plain lines. Microsoft Advertising takes
+  negative keywords in phrase and exact match only. Counts, sizes and the
+  selection below are in rows; a file's header belongs to its first row.
+
+Tidying (each list as it is read, before anything is counted):
+      --trim             cut spaces and tabs from both ends of every line and
+                         make each run of them inside a line one space
+      --lower            put every line in lower case (Unicode letters in
+                         UTF-8; other bytes stay as they are)
+      --unique           drop every line equal to an earlier one of its list
+                         (one empty line stays)
+      --tidy             all three, in that order
+  -q, --quiet            print no notes on standard error (what the tidy
+                         rules changed, lists that hold no line)
+
+Selection (N, K and the counts are exact whole numbers of any size):
+      --part=K/N         write part K of N equal parts of the whole output;
+                         parts 1 to N together are the whole output
+      --skip=N           leave out the first N lines (of the part)
+      --limit=N          write at most N lines (of the part, after --skip)
+      --count            print the number of lines the run would write, and exit
+      --size             print the number of bytes the run would write, and exit
+      --check            print how many of the keywords the run would write
+                         break the ad platforms' limits (Google Ads: over 80
+                         characters, over 10 words; Microsoft Advertising:
+                         over 100 characters), and exit; a keyword counts
+                         once for each of its rows
+
+Running:
+  -j, --jobs=N           form lines on N threads (default: one per core;
+                         the output is the same for every N)
+      --progress         show progress on standard error even when it is
+                         not a terminal
+      --no-progress      never show progress
+  -h, --help             show this help and exit
+      --version          show the version and exit
+
+Ctrl+C stops a run after a whole line; every line before it is in the output,
+and a message tells how to finish the job with --skip and --append. A write
+that fails (a full disk, a file-size limit) keeps every whole line written
+and gives the same advice after the reason.
+
+Exit status: 0 when every line was written, 1 on a failure, 2 on a usage
+error, 128 + the signal's number when stopped by a signal.
+
+Examples:
+  quorlen-cli -o phrases.txt brands.txt products.txt
+  quorlen-cli --prefix='[' --suffix=']' --line-end=lf brands.txt cities.txt
+  quorlen-cli --count a.txt b.txt c.txt d.txt e.txt
+  quorlen-cli --tidy -o phrases.txt brands.txt products.txt
+  quorlen-cli --part=3/8 -o part3.txt a.txt b.txt c.txt
+  quorlen-cli --orders=all -o every-order.txt brands.txt products.txt cities.txt
+  quorlen-cli --check --match=broad,exact brands.txt products.txt cities.txt
+  quorlen-cli --match=phrase,exact -o keywords.txt brands.txt products.txt
+  quorlen-cli --format=google-ads --campaign='Spring sale' --ad-group-column=1 \
+    --match=broad,phrase,exact -o keywords.csv brands.txt products.txt
+  quorlen-cli --format=microsoft-ads --campaign='Spring sale' --negative \
+    --match=phrase -o negatives.csv cheap.txt
+  cut -f1 export.tsv | quorlen-cli - modifiers.txt | sort -u
+)";
+}
+
+} // namespace quorlen::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/padded_lines.h"
+#include "environment.h"
+#include "options.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace quorlen::cli {
+
+// The columns of a run: the LISTs that hold a line, in the order given.
+struct ListColumns {
+    std::vector<PaddedLines> columns;
+    std::optional<std::size_t> adGroupColumn; // --ad-group-column's list among `columns`
+};
+
+// Reads and tidies every LIST of the options, telling on standard error
+// (unless quiet) what tidying changed and which lists hold no line. A list
+// that cannot be read, or cannot name the ad groups, is a Failure; a stop
+// signal while one waits (a terminal, a pipe) throws StoppedEarly.
+ListColumns readLists(const Options& options, const Environment& env);
+
+} // namespace quorlen::cli

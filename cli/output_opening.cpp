@@ -1,0 +1,108 @@
+#include "output_opening.h"
+
+#include "descriptor.h"
+#include "failure.h"
+#include "progress_line.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorlen::cli {
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where the bytes written to `path` land: the end of its chain of symbolic
+// links, which opening with O_CREAT creates when it is missing.
+std::string linkTarget(std::string path)
+{
+    for (int hop = 0; hop < 40; ++hop) { // the kernel gives up after 40 links too
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) == target.size())
+            return path;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
+    }
+    return path;
+}
+
+// Where an output path writes: the file at the end of its links, or the
+// folder that will hold that file when it does not exist yet.
+struct Place {
+    Descriptor fd; // opened for fstat only (a FIFO does not wait); -1 when nothing opens
+    bool exists = false;
+};
+
+Place placeOf(const std::string& path)
+{
+    const std::string target = linkTarget(path);
+    const int file = ::open(target.c_str(), O_PATH | O_CLOEXEC);
+    if (file >= 0)
+        return {Descriptor(file), true};
+    return {Descriptor(::open(folderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), false};
+}
+
+// The bytes the output may take: the free space of the file system it goes
+// to, plus what the file being replaced holds now. nullopt when that is not
+// known or the output is not a regular file (a device, a pipe, a folder).
+std::optional<WideCount> roomFor(const Options& o, const Environment& env)
+{
+    struct stat st {};
+    if (!o.output) {
+        if (::fstat(env.out, &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        const auto free = env.freeBytes(env.out);
+        return free ? std::optional<WideCount>(*free) : std::nullopt;
+    }
+    const Place place = placeOf(*o.output);
+    if (place.fd.get() < 0 || ::fstat(place.fd.get(), &st) != 0)
+        return std::nullopt; // creating the file will tell what is wrong
+    if (place.exists && !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const auto free = env.freeBytes(place.fd.get());
+    if (!free)
+        return std::nullopt;
+    const std::uint64_t replaced = place.exists && !o.append ? static_cast<std::uint64_t>(st.st_blocks) * 512 : 0;
+    return WideCount(*free) + WideCount(replaced);
+}
+
+} // namespace
+
+std::string outputName(const Options& o)
+{
+    return o.output ? *o.output : std::string("standard output");
+}
+
+void checkSpace(const Options& o, const Environment& env, const WideCount& need)
+{
+    if (o.force || !env.freeBytes)
+        return;
+    const auto available = roomFor(o, env);
+    if (!available || need <= *available)
+        return;
+    throw Failure("not enough space for " + outputName(o) + ": the output needs " + groupedDigits(need)
+                  + " bytes, its file system has " + groupedDigits(*available)
+                  + " free; write a smaller selection with --limit or --part, or use --force to write anyway");
+}
+
+int openOutput(const Options& o, const Environment& env)
+{
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (o.append ? O_APPEND : O_TRUNC);
+    const int fd = openUnlessStopped(*o.output, flags, env);
+    if (fd < 0)
+        throw Failure("Cannot create file " + *o.output + ": " + reason(errno));
+    return fd;
+}
+
+} // namespace quorlen::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/wide_count.h"
+#include "environment.h"
+#include "options.h"
+
+#include <string>
+
+namespace quorlen::cli {
+
+// The output as messages name it: the file, or "standard output".
+std::string outputName(const Options& options);
+
+// Refuses (a Failure) a run whose `need` bytes cannot fit where the output
+// goes: the free space of that file system plus what the file being
+// replaced holds. Before the output file is opened, so a refused run
+// changes nothing. No check with --force, or where the room is not known.
+void checkSpace(const Options& options, const Environment& env, const WideCount& need);
+
+// The output file, opened for writing (appending with --append); a stop
+// signal while it waits (a FIFO with no reader yet) throws StoppedEarly,
+// before anything is written. A file that cannot be opened is a Failure.
+int openOutput(const Options& options, const Environment& env);
+
+} // namespace quorlen::cli

@@ -1,0 +1,130 @@
+// The platform limits of a selection (--check).
+
+#include "tests/cli/cli_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace quorlen::cli {
+namespace {
+
+// How many of the rows break each limit, counted plainly from the rows a run
+// writes as lines: the keyword without its notation, characters as bytes
+// (the lists are ASCII), words as runs of anything but space and tab.
+std::string countedReport(const std::string& written, bool negative)
+{
+    std::size_t rows = 0, chars80 = 0, words10 = 0, either = 0, chars100 = 0;
+    for (std::size_t at = 0; at < written.size();) {
+        const std::size_t end = written.find('\n', at);
+        std::string keyword = written.substr(at, end - at);
+        at = end + 1;
+        if (negative)
+            keyword.erase(0, 1);
+        if (keyword.starts_with('"') || keyword.starts_with('['))
+            keyword = keyword.substr(1, keyword.size() - 2);
+        int words = 0;
+        bool inWord = false;
+        for (char c : keyword) {
+            const bool blank = c == ' ' || c == '\t';
+            words += !blank && !inWord ? 1 : 0;
+            inWord = !blank;
+        }
+        ++rows;
+        chars80 += keyword.size() > 80 ? 1u : 0u;
+        words10 += words > 10 ? 1u : 0u;
+        either += keyword.size() > 80 || words > 10 ? 1u : 0u;
+        chars100 += keyword.size() > 100 ? 1u : 0u;
+    }
+    return "rows: " + std::to_string(rows) + "\nGoogle Ads, over 80 characters: " + std::to_string(chars80)
+           + "\nGoogle Ads, over 10 words: " + std::to_string(words10) + "\nGoogle Ads, breaking either: "
+           + std::to_string(either) + "\nMicrosoft Advertising, over 100 characters: " + std::to_string(chars100) + "\n";
+}
+
+TEST_F(CliTest, CheckCountsTheKeywordsOfTheSelection)
+{
+    const std::vector<std::string> files{
+        list("1", {std::string(45, 'a'), "", "one two three four"}),
+        list("2", {"b", std::string(40, 'b') + " " + std::string(14, 'c'), "five six seven eight", "\t"}),
+        list("3", {std::string(20, 'd'), "x y z", "", "1 2 3 4 5 6 7 8 9 10 11"})};
+    const std::vector<std::vector<std::string>> formats{
+        {},
+        {"--match=broad,phrase,exact", "--separator="},
+        {"--negative", "--match=exact,broad", "--orders=all"},
+        {"--orders=all", "--separator=--"},
+    };
+    const std::vector<std::vector<std::string>> selections{
+        {}, {"--skip=1"}, {"--skip=2", "--limit=100"}, {"--part=2/3"}, {"--part=5/7", "--skip=1", "--limit=31"},
+        {"--skip=9999"}, {"--limit=0"},
+    };
+    for (const auto& format : formats)
+        for (const auto& selection : selections) {
+            std::vector<std::string> args = format;
+            args.insert(args.end(), selection.begin(), selection.end());
+            args.insert(args.end(), files.begin(), files.end());
+            std::vector<std::string> lines = args;
+            lines.push_back("--line-end=lf");
+            const Outcome written = run(lines);
+            ASSERT_EQ(written.code, 0) << written.err;
+            args.push_back("--check");
+            const Outcome checked = run(args);
+            EXPECT_EQ(checked.code, 0) << checked.err;
+            const bool negative = std::find(format.begin(), format.end(), "--negative") != format.end();
+            EXPECT_EQ(checked.out, countedReport(written.out, negative)) << testing::PrintToString(args);
+            EXPECT_EQ(checked.err, "");
+        }
+    // A file's rows are the same keywords: the same figures, the header no row.
+    const std::vector<std::string> google{"--format=google-ads", "--campaign=C", "--ad-group=G", "--match=broad,exact",
+                                          "--orders=all", "--part=4/9", "--check"};
+    std::vector<std::string> args = google;
+    args.insert(args.end(), files.begin(), files.end());
+    std::vector<std::string> lines{"--match=broad,exact", "--orders=all", "--part=4/9", "--line-end=lf"};
+    lines.insert(lines.end(), files.begin(), files.end());
+    EXPECT_EQ(run(args).out, countedReport(run(lines).out, false));
+    EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
+    args.insert(args.begin(), {"-o", "out.csv"});
+    EXPECT_EQ(run(args).code, 0);
+    EXPECT_FALSE(fs::exists(dir_ / "out.csv")) << "--check writes nothing";
+}
+
+// Five lists of 10,000 in every order, two rows per keyword: 2.4 * 10^22
+// rows, and a 90-character line in list 2 that makes 10^16 keywords of each
+// order's 10^20 too long for Google Ads.
+TEST_F(CliTest, CheckIsExactAtAnySize)
+{
+    std::vector<std::string> files;
+    for (int j = 1; j <= 5; ++j) {
+        Lines lines;
+        for (int i = 0; i < 10000; ++i)
+            lines.push_back(j == 2 && i == 0 ? std::string(90, 'w') : "z");
+        files.push_back(list("list" + std::to_string(j), lines));
+    }
+    const auto check = [&](std::vector<std::string> options) {
+        options.push_back("--check");
+        options.insert(options.end(), files.begin(), files.end());
+        const Outcome o = run(options);
+        EXPECT_EQ(o.code, 0) << o.err;
+        return o.out;
+    };
+    EXPECT_EQ(check({"--orders=all", "--match=broad,exact"}),
+              "rows: 24000000000000000000000\nGoogle Ads, over 80 characters: 2400000000000000000\n"
+              "Google Ads, over 10 words: 0\nGoogle Ads, breaking either: 2400000000000000000\n"
+              "Microsoft Advertising, over 100 characters: 0\n");
+    // Part 2 of 120 is order 1, whole.
+    EXPECT_EQ(check({"--orders=all", "--match=broad,exact", "--part=2/120"}),
+              "rows: 200000000000000000000\nGoogle Ads, over 80 characters: 20000000000000000\n"
+              "Google Ads, over 10 words: 0\nGoogle Ads, breaking either: 20000000000000000\n"
+              "Microsoft Advertising, over 100 characters: 0\n");
+    // In the given order the long line stands in combinations [0, 10^12)
+    // of the first 10^16: from the second row of combination 0 to the first
+    // of combination 10^12, every row but the last.
+    EXPECT_EQ(check({"--match=broad,exact", "--skip=1", "--limit=2000000000000"}),
+              "rows: 2000000000000\nGoogle Ads, over 80 characters: 1999999999999\n"
+              "Google Ads, over 10 words: 0\nGoogle Ads, breaking either: 1999999999999\n"
+              "Microsoft Advertising, over 100 characters: 0\n");
+}
+
+} // namespace
+} // namespace quorlen::cli
