@@ -723,26 +723,16 @@ void Form1Test::realOpenDialog()
     form().show();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
 
-    bool typed = false;
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, this, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || typed)
-            return;
-        typed = true;
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            dialog->reject();
-            return;
-        }
-        name->setText(keywords);
-        QTest::keyClick(name, Qt::Key_Return);
+    // Answered again on the next tick should Return not close the dialog.
+    quorlen::test::RealDialogDriver driver([&](QFileDialog&, QLineEdit& name) {
+        name.setText(keywords);
+        QTest::keyClick(&name, Qt::Key_Return);
     });
-    driver.start(10);
     QTest::mouseClick(form().Panel4, Qt::LeftButton);
-    driver.stop();
 
-    QVERIFY(typed);
+    QVERIFY(!driver.unexpectedBox);
+    QCOMPARE(driver.showings.size(), std::size_t{1});
+    QCOMPARE(driver.showings.front().dialog, QStringLiteral("OpenDialog1"));
     QCOMPARE(form().Memo3->toPlainText(), QStringLiteral("one\ntwo\n"));
     QVERIFY(form().CheckBox3->isChecked());
 }

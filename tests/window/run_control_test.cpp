@@ -357,51 +357,27 @@ void RunControlTest::realSaveDialog()
     const QString out = path(QStringLiteral("result.txt"));
     quorlen::test::writeBytes(out, "old");
 
-    QStringList proposed;
-    bool unexpectedBox = false;
-    // Return may not close the dialog at once on a loaded machine (its
-    // completion list takes the key): the name is typed again on the next
-    // tick, but each showing proposes once.
-    bool shown = false;
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, this, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            unexpectedBox = true;
-            box->reject();
-            return;
-        }
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog || !dialog->isVisible()) {
-            shown = false;
-            return;
-        }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            dialog->reject();
-            return;
-        }
-        if (!shown)
-            proposed << dialog->selectedFiles().value(0);
-        shown = true;
-        // Typed, so that the name's completion list comes up as it does
-        // for a person.
-        name->clear();
-        QTest::keyClicks(name, out);
-        QTest::keyClick(name, Qt::Key_Return);
+    // Typed, so that the name's completion list comes up as it does for a
+    // person. Return may not close the dialog at once on a loaded machine
+    // (the completion list takes the key): the name is then typed again on
+    // the next tick, and the showing still counts once.
+    quorlen::test::RealDialogDriver driver([&](QFileDialog&, QLineEdit& name) {
+        name.clear();
+        QTest::keyClicks(&name, out);
+        QTest::keyClick(&name, Qt::Key_Return);
     });
-    driver.start(10);
     QTest::mouseClick(form().Panel1, Qt::LeftButton);
     QCOMPARE(contents(out), QByteArray("one\r\ntwo\r\n"));
     QVERIFY(!QApplication::activePopupWidget()); // it would take the next click
     form().Memo1->setPlainText(QStringLiteral("three"));
+    // No tick need fall between the two showings for both to count.
     QTest::mouseClick(form().Panel1, Qt::LeftButton);
-    driver.stop();
 
-    QVERIFY(!unexpectedBox);
+    QVERIFY(!driver.unexpectedBox);
     QCOMPARE(contents(out), QByteArray("three\r\n"));
-    QCOMPARE(proposed.size(), 2);
-    QCOMPARE(proposed.at(1), out);
+    QCOMPARE(driver.showings.size(), std::size_t{2});
+    QCOMPARE(driver.showings.at(0).dialog, QStringLiteral("SaveDialog1"));
+    QCOMPARE(driver.showings.at(1).selected.value(0), out);
 }
 
 QUORLEN_TEST_MAIN(RunControlTest)

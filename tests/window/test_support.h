@@ -15,6 +15,7 @@
 #include <vector>
 
 class QFileDialog;
+class QLineEdit;
 
 namespace quorlen::test {
 
@@ -56,6 +57,34 @@ public:
 
 private:
     void look();
+    QTimer timer_;
+};
+
+// Drives the real file dialogs while it lives. Each showing is noted from
+// its Show event, when it opens, so two showings count as two however close
+// together they come; on every tick while a dialog is up, answer runs on it
+// and its file name box, again on the next tick if the dialog stays open.
+// An error box that comes instead is noted and dismissed.
+class RealDialogDriver final : public QObject {
+public:
+    struct Showing {
+        QString dialog;        // the dialog's objectName
+        QStringList selected;  // selectedFiles() when it opened
+    };
+    using Answer = std::function<void(QFileDialog& dialog, QLineEdit& fileName)>;
+
+    explicit RealDialogDriver(Answer answer);
+    ~RealDialogDriver() override;
+
+    std::vector<Showing> showings;
+    bool unexpectedBox = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void drive();
+    Answer answer_;
     QTimer timer_;
 };
 
