@@ -25,7 +25,7 @@
 
 using quorlen::test::StubChooser;
 
-class RunControlTest : public QObject {
+class GoCancelTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -60,7 +60,7 @@ private:
     std::optional<TForm1> form_;
 };
 
-void RunControlTest::init()
+void GoCancelTest::init()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     dir_.emplace();
@@ -70,7 +70,7 @@ void RunControlTest::init()
     form_->setFileChooser(*chooser_);
 }
 
-void RunControlTest::cleanup()
+void GoCancelTest::cleanup()
 {
     form_.reset();
     QVERIFY2(chooser_->answers.empty(), "a dialog the test expected did not open");
@@ -78,7 +78,7 @@ void RunControlTest::cleanup()
     dir_.reset();
 }
 
-QByteArray RunControlTest::contents(const QString& file) const
+QByteArray GoCancelTest::contents(const QString& file) const
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
@@ -86,7 +86,7 @@ QByteArray RunControlTest::contents(const QString& file) const
     return f.readAll();
 }
 
-void RunControlTest::go(const std::optional<QString>& answer, std::function<void()> duringFirstPump)
+void GoCancelTest::go(const std::optional<QString>& answer, std::function<void()> duringFirstPump)
 {
     chooser_->answers.push_back({answer, {}});
     if (duringFirstPump)
@@ -94,7 +94,7 @@ void RunControlTest::go(const std::optional<QString>& answer, std::function<void
     QTest::mouseClick(form().Panel1, Qt::LeftButton);
 }
 
-void RunControlTest::allMemosEmptyWriteOneEmptyLine()
+void GoCancelTest::allMemosEmptyWriteOneEmptyLine()
 {
     for (QCheckBox* box : {form().CheckBox3, form().CheckBox4, form().CheckBox5})
         box->setChecked(true);
@@ -109,7 +109,7 @@ void RunControlTest::allMemosEmptyWriteOneEmptyLine()
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
 }
 
-void RunControlTest::cancelledSaveDialogTouchesNoFile()
+void GoCancelTest::cancelledSaveDialogTouchesNoFile()
 {
     form().Memo1->setPlainText(QStringLiteral("a"));
     go(std::nullopt);
@@ -124,7 +124,7 @@ void RunControlTest::cancelledSaveDialogTouchesNoFile()
     QCOMPARE(chooser_->showings.size(), std::size_t{2});
 }
 
-void RunControlTest::completedRun_data()
+void GoCancelTest::completedRun_data()
 {
     QTest::addColumn<QString>("memo1");
     QTest::addColumn<QString>("memo2");
@@ -141,7 +141,7 @@ void RunControlTest::completedRun_data()
         << longLine << QStringLiteral("z") << (longLine.toLatin1() + " z\r\n");
 }
 
-void RunControlTest::completedRun()
+void GoCancelTest::completedRun()
 {
     QFETCH(QString, memo1);
     QFETCH(QString, memo2);
@@ -158,7 +158,7 @@ void RunControlTest::completedRun()
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
 }
 
-void RunControlTest::cancelStopsAfterTheLineBeingFormed()
+void GoCancelTest::cancelStopsAfterTheLineBeingFormed()
 {
     form().Memo1->setPlainText(QStringLiteral("a\nb"));
     form().Memo2->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
@@ -177,7 +177,7 @@ void RunControlTest::cancelStopsAfterTheLineBeingFormed()
     QCOMPARE(chooser_->showings.size(), std::size_t{2});
 }
 
-void RunControlTest::changesDuringARunReachLaterLines_data()
+void GoCancelTest::changesDuringARunReachLaterLines_data()
 {
     QTest::addColumn<QString>("memo5");
     QTest::addColumn<QString>("change");
@@ -195,7 +195,7 @@ void RunControlTest::changesDuringARunReachLaterLines_data()
         << QString() << QStringLiteral("type 2") << QByteArray("a x\r\na y!\r\nb x\r\nb y!\r\n");
 }
 
-void RunControlTest::changesDuringARunReachLaterLines()
+void GoCancelTest::changesDuringARunReachLaterLines()
 {
     QFETCH(QString, memo5);
     QFETCH(QString, change);
@@ -231,7 +231,7 @@ void RunControlTest::changesDuringARunReachLaterLines()
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 100%"));
 }
 
-void RunControlTest::goWhileACancelledRunStopsIsIgnored()
+void GoCancelTest::goWhileACancelledRunStopsIsIgnored()
 {
     form().Memo1->setPlainText(QStringLiteral("a\nb\nc"));
     const QString out = path(QStringLiteral("out.txt"));
@@ -246,7 +246,7 @@ void RunControlTest::goWhileACancelledRunStopsIsIgnored()
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
 }
 
-void RunControlTest::closingDuringARunWaitsForItsEnd()
+void GoCancelTest::closingDuringARunWaitsForItsEnd()
 {
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
@@ -273,7 +273,7 @@ void RunControlTest::closingDuringARunWaitsForItsEnd()
     QTRY_VERIFY(!form().isVisible());
 }
 
-void RunControlTest::closingDuringAFailingRunWaitsForTheErrorBox()
+void GoCancelTest::closingDuringAFailingRunWaitsForTheErrorBox()
 {
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
@@ -291,7 +291,7 @@ void RunControlTest::closingDuringAFailingRunWaitsForTheErrorBox()
 
 // A locale change during a run reaches the progress label with the next
 // figure, not with the next run.
-void RunControlTest::progressTakesTheSeparatorOfTheMoment()
+void GoCancelTest::progressTakesTheSeparatorOfTheMoment()
 {
     QString keywords;
     for (int i = 0; i < 3000; ++i)
@@ -316,7 +316,7 @@ void RunControlTest::progressTakesTheSeparatorOfTheMoment()
     QVERIFY2(figure.contains(QLatin1Char(',')), qPrintable(figure));
 }
 
-void RunControlTest::failuresShowTheFileAndReturnToGo_data()
+void GoCancelTest::failuresShowTheFileAndReturnToGo_data()
 {
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("message");
@@ -327,7 +327,7 @@ void RunControlTest::failuresShowTheFileAndReturnToGo_data()
                                << QStringLiteral("Cannot write file /dev/full: No space left on device.");
 }
 
-void RunControlTest::failuresShowTheFileAndReturnToGo()
+void GoCancelTest::failuresShowTheFileAndReturnToGo()
 {
     QFETCH(QString, out);
     QFETCH(QString, message);
@@ -347,7 +347,7 @@ void RunControlTest::failuresShowTheFileAndReturnToGo()
 
 // The one test that goes through the real save dialog: no question before
 // replacing a file, and the next GO starts on the path chosen before.
-void RunControlTest::realSaveDialog()
+void GoCancelTest::realSaveDialog()
 {
     quorlen::DialogFileChooser real;
     form().setFileChooser(real);
@@ -380,5 +380,5 @@ void RunControlTest::realSaveDialog()
     QCOMPARE(driver.showings.at(1).selected.value(0), out);
 }
 
-QUORLEN_TEST_MAIN(RunControlTest)
-#include "run_control_test.moc"
+QUORLEN_TEST_MAIN(GoCancelTest)
+#include "go_cancel_test.moc"
