@@ -11,6 +11,7 @@
 #include "keyword_file.h"
 #include "memo_text.h"
 #include "memo_tidy.h"
+#include "progress_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,10 +54,6 @@ constexpr int kMemoGap = 8;
 // The Clear panels' colour: the usual desktop grey for grey text, on which
 // their white caption reads (5.4:1), unlike a style's pale disabled-text grey.
 constexpr QColor kClearPanelColour(0x6D, 0x6D, 0x6D);
-
-// The run forms its progress texts with this separator; the label shows the
-// one current when a text reaches it.
-constexpr char kRunSeparator = '.';
 
 // Panel1's keys: what a click does at that moment.
 QList<QKeySequence> goKeys()
@@ -426,7 +423,7 @@ void TForm1::Button7Click(QObject*)
         }
     }
     request.path = QFile::encodeName(*path).toStdString();
-    request.decimalSeparator = std::string(1, kRunSeparator);
+    request.decimalSeparator = std::string(1, quorlen::kRunSeparator);
     runInWindow(request);
 }
 
@@ -519,9 +516,7 @@ void TForm1::showProgress(std::string_view text)
     if (text == progressShown_)
         return;
     progressShown_.assign(text);
-    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    shown.replace(QLatin1Char(kRunSeparator), QString::fromStdString(decimalSeparator_));
-    setCaption(*Label2, shown);
+    setCaption(*Label2, quorlen::shownProgress(text, decimalSeparator_));
 }
 
 void TForm1::setRunState(RunState state)
