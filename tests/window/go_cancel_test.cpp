@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +22,7 @@
 #include <optional>
 #include <string>
 
+using quorlen::test::readBytes;
 using quorlen::test::StubChooser;
 
 class GoCancelTest : public QObject {
@@ -50,7 +50,6 @@ private Q_SLOTS:
 private:
     TForm1& form() { return *form_; }
     QString path(const QString& name) const { return dir_->filePath(name); }
-    QByteArray contents(const QString& file) const;
     // Clicks GO; the save dialog answers path, and `duringFirstPump` runs
     // when the run first lets the window's events through.
     void go(const std::optional<QString>& answer, std::function<void()> duringFirstPump = {});
@@ -78,14 +77,6 @@ void GoCancelTest::cleanup()
     dir_.reset();
 }
 
-QByteArray GoCancelTest::contents(const QString& file) const
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
 void GoCancelTest::go(const std::optional<QString>& answer, std::function<void()> duringFirstPump)
 {
     chooser_->answers.push_back({answer, {}});
@@ -103,7 +94,7 @@ void GoCancelTest::allMemosEmptyWriteOneEmptyLine()
 
     for (QCheckBox* box : {form().CheckBox1, form().CheckBox2, form().CheckBox3, form().CheckBox4, form().CheckBox5})
         QVERIFY(!box->isChecked());
-    QCOMPARE(contents(path(QStringLiteral("out.txt"))), QByteArray("\r\n"));
+    QCOMPARE(readBytes(path(QStringLiteral("out.txt"))), QByteArray("\r\n"));
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 100%"));
     QCOMPARE(form().Label1->text(), QStringLiteral("Results: 1"));
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
@@ -153,7 +144,7 @@ void GoCancelTest::completedRun()
 
     go(out);
 
-    QCOMPARE(contents(out), expected);
+    QCOMPARE(readBytes(out), expected);
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 100%"));
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
 }
@@ -170,7 +161,7 @@ void GoCancelTest::cancelStopsAfterTheLineBeingFormed()
     });
 
     QCOMPARE(captionDuringRun, QStringLiteral("Cancel"));
-    QCOMPARE(contents(out), QByteArray("a 1\r\n"));
+    QCOMPARE(readBytes(out), QByteArray("a 1\r\n"));
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 10%"));
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
     go(std::nullopt); // idle again: a GO
@@ -226,7 +217,7 @@ void GoCancelTest::changesDuringARunReachLaterLines()
         progressAfterChange = form().Label2->text();
     });
 
-    QCOMPARE(contents(out), expected);
+    QCOMPARE(readBytes(out), expected);
     QCOMPARE(progressAfterChange, QStringLiteral("Done: 0%"));
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 100%"));
 }
@@ -242,7 +233,7 @@ void GoCancelTest::goWhileACancelledRunStopsIsIgnored()
     });
 
     QCOMPARE(chooser_->showings.size(), std::size_t{1});
-    QCOMPARE(contents(out), QByteArray("a\r\n"));
+    QCOMPARE(readBytes(out), QByteArray("a\r\n"));
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
 }
 
@@ -259,7 +250,7 @@ void GoCancelTest::closingDuringARunWaitsForItsEnd()
     });
 
     QVERIFY(visibleAfterClose);
-    QCOMPARE(contents(out), QByteArray("a\r\nb\r\nc\r\n")); // the run went on to its end
+    QCOMPARE(readBytes(out), QByteArray("a\r\nb\r\nc\r\n")); // the run went on to its end
     QTRY_VERIFY(!form().isVisible());
 
     // Closing, then Cancel: the run stops after its line and the window closes.
@@ -269,7 +260,7 @@ void GoCancelTest::closingDuringARunWaitsForItsEnd()
         form().close();
         QTest::mouseClick(form().Panel1, Qt::LeftButton);
     });
-    QCOMPARE(contents(out), QByteArray("a\r\n"));
+    QCOMPARE(readBytes(out), QByteArray("a\r\n"));
     QTRY_VERIFY(!form().isVisible());
 }
 
@@ -367,14 +358,14 @@ void GoCancelTest::realSaveDialog()
         QTest::keyClick(&name, Qt::Key_Return);
     });
     QTest::mouseClick(form().Panel1, Qt::LeftButton);
-    QCOMPARE(contents(out), QByteArray("one\r\ntwo\r\n"));
+    QCOMPARE(readBytes(out), QByteArray("one\r\ntwo\r\n"));
     QVERIFY(!QApplication::activePopupWidget()); // it would take the next click
     form().Memo1->setPlainText(QStringLiteral("three"));
     // No tick need fall between the two showings for both to count.
     QTest::mouseClick(form().Panel1, Qt::LeftButton);
 
     QVERIFY(!driver.unexpectedBox);
-    QCOMPARE(contents(out), QByteArray("three\r\n"));
+    QCOMPARE(readBytes(out), QByteArray("three\r\n"));
     QCOMPARE(driver.showings.size(), std::size_t{2});
     QCOMPARE(driver.showings.at(0).dialog, QStringLiteral("SaveDialog1"));
     QCOMPARE(driver.showings.at(1).selected.value(0), out);

@@ -96,4 +96,12 @@ void writeBytes(const QString& path, std::string_view bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
 } // namespace quorlen::test

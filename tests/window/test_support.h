@@ -2,6 +2,7 @@
 
 #include "file_chooser.h"
 
+#include <QByteArray>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -90,6 +91,9 @@ private:
 
 // Writes bytes to path, replacing the file.
 void writeBytes(const QString& path, std::string_view bytes);
+
+// The bytes of the file at path, or "<missing>" when it cannot be read.
+QByteArray readBytes(const QString& path);
 
 } // namespace quorlen::test
 
