@@ -45,8 +45,10 @@ using WrittenHook = std::function<void(const WideCount& linesWritten)>;
 // it. `jobs` threads (the caller's among them) take blocks in line order,
 // form them into their own buffers, and write each when all before it are.
 //
-// Never throws and never leaves a job behind. A non-zero `stop` ends the run
-// at the next block: every block already formed is still written. A failure
+// Never throws and never leaves a job behind. A non-zero `stop` ends the
+// writing at the next line end, within a piece's time (PiecePacer: about
+// 20 ms however slow the output; a full pipe is waited on in steps of that
+// length), and blocks formed after that point are not written. A failure
 // in any job (a write, an allocation, the source, the hook) ends every job
 // at once and is reported once, the first one. Either way the output holds
 // exactly the first linesWritten lines of the range: a regular file is cut
