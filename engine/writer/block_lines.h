@@ -9,6 +9,12 @@
 
 namespace quorlen {
 
+// A place between two lines of a block: its first `lines` lines, `bytes` long.
+struct LineEnd {
+    std::uint64_t lines = 0;
+    std::size_t bytes = 0;
+};
+
 // Where the lines of one block end, from the source's arithmetic, so a
 // block can be written in pieces that end at line ends and a write that
 // stopped part way can be counted in whole lines.
@@ -19,9 +25,9 @@ public:
     // The bytes of the block's first `lines` lines.
     std::size_t bytesOf(std::uint64_t lines) const;
 
-    // The most of the block's lines whose bytes fit in its first `bytes`,
-    // searched from `from` lines on, which must fit.
-    std::uint64_t wholeLinesIn(std::size_t bytes, std::uint64_t from = 0) const;
+    // The last line end in the block's first `bytes` bytes, searched from
+    // `from`, a line end known to lie in them.
+    LineEnd lastEndWithin(std::size_t bytes, LineEnd from = {}) const;
 
 private:
     const LineSource& source_;

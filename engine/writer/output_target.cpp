@@ -25,6 +25,8 @@ OutputTarget::OutputTarget(int fd) : fd_(fd)
     blockingPipe_ = S_ISFIFO(st.st_mode) && flags >= 0 && (flags & O_NONBLOCK) == 0;
     if (const long page = ::sysconf(_SC_PAGESIZE); page > 0)
         page_ = page;
+    if (blockingPipe_)
+        capacity_ = ::fcntl(fd_, F_GETPIPE_SZ);
 }
 
 std::size_t OutputTarget::room() const
@@ -32,13 +34,12 @@ std::size_t OutputTarget::room() const
     constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
     if (!blockingPipe_)
         return kAny;
-    const int capacity = ::fcntl(fd_, F_GETPIPE_SZ);
     int unread = 0;
-    if (capacity <= 0 || ::ioctl(fd_, FIONREAD, &unread) != 0)
+    if (capacity_ <= 0 || ::ioctl(fd_, FIONREAD, &unread) != 0)
         return kAny; // not told: the pieces' pace alone bounds a write
     // Less a page: a pipe frees its room a page at a time, and the reader
     // may be part way through one.
-    const long free = static_cast<long>(capacity) - unread - page_;
+    const long free = static_cast<long>(capacity_) - unread - page_;
     return free > 0 ? static_cast<std::size_t>(free) : 0;
 }
 

@@ -37,6 +37,7 @@ private:
     off_t base_ = 0;
     bool blockingPipe_ = false;
     long page_ = 4096;
+    int capacity_ = 0; // a blocking pipe's, taken once: a reader seldom changes it
 };
 
 } // namespace quorlen

@@ -129,34 +129,32 @@ private:
     bool writeInTurn(const Block& block, std::string_view bytes)
     {
         const BlockLines lines(sequence_, block);
-        std::uint64_t linesDone = 0;
-        std::size_t done = 0;
-        while (linesDone < block.count) {
+        LineEnd done;
+        while (done.lines < block.count) {
             if (control_.stopPending()) {
-                keep(linesDone, done);
+                keep(done);
                 control_.endWriting();
                 return false;
             }
             const std::optional<std::size_t> room = pieceRoom();
             if (!room)
                 continue;
-            // One line at least, however long.
-            const std::uint64_t upTo = std::max(linesDone + 1, lines.wholeLinesIn(done + *room, linesDone));
-            const std::size_t end = lines.bytesOf(upTo);
+            LineEnd end = lines.lastEndWithin(done.bytes + *room, done);
+            if (end.lines == done.lines) // one line at least, however long
+                end = {done.lines + 1, lines.bytesOf(done.lines + 1)};
             const auto start = std::chrono::steady_clock::now();
-            const FullWrite write = writeFullyCounted(target_.fd(), bytes.substr(done, end - done));
+            const FullWrite write = writeFullyCounted(target_.fd(), bytes.substr(done.bytes, end.bytes - done.bytes));
             pacer_.took(write.written, std::chrono::steady_clock::now() - start);
             if (write.error != 0) {
-                const std::uint64_t whole = lines.wholeLinesIn(done + write.written, linesDone);
-                keep(whole, lines.bytesOf(whole));
-                partialLine_ = done + write.written > lines.bytesOf(whole);
+                const LineEnd whole = lines.lastEndWithin(done.bytes + write.written, done);
+                keep(whole);
+                partialLine_ = done.bytes + write.written > whole.bytes;
                 control_.fail({write.error, {}});
                 return false;
             }
-            linesDone = upTo;
             done = end;
         }
-        keep(block.count, bytes.size());
+        keep(done);
         if (written_)
             written_(linesWritten_);
         control_.passTurn();
@@ -174,11 +172,11 @@ private:
         return std::min(room, pacer_.next());
     }
 
-    // The block's first `lines` lines, `bytes` long, reached the output.
-    void keep(std::uint64_t lines, std::size_t bytes)
+    // The lines of the block up to `end` reached the output.
+    void keep(const LineEnd& end)
     {
-        linesWritten_ += WideCount(lines);
-        bytesWritten_ += bytes;
+        linesWritten_ += WideCount(end.lines);
+        bytesWritten_ += end.bytes;
     }
 
     const LineSource& sequence_;
