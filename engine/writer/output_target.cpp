@@ -38,8 +38,10 @@ std::size_t OutputTarget::room() const
     if (capacity_ <= 0 || ::ioctl(fd_, FIONREAD, &unread) != 0)
         return kAny; // not told: the pieces' pace alone bounds a write
     // Less a page: a pipe frees its room a page at a time, and the reader
-    // may be part way through one.
-    const long free = static_cast<long>(capacity_) - unread - page_;
+    // may be part way through one. (Not from a pipe of a page or two, which
+    // would then take a line at a time.)
+    const long slack = capacity_ > 2 * page_ ? page_ : 0;
+    const long free = static_cast<long>(capacity_) - unread - slack;
     return free > 0 ? static_cast<std::size_t>(free) : 0;
 }
 

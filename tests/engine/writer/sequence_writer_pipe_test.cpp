@@ -209,12 +209,12 @@ TEST(SequenceWriterPipeTest, AStopEndsTheWriteIntoASlowReaderAtALineEndWithinThe
 // every byte arrives once and in order, whatever the block size.
 TEST(SequenceWriterPipeTest, APipeGetsEveryLineInPieces)
 {
-    // 5 MB, a third of it in lines longer than a pipe's page.
-    const std::vector<Lines> columns{keywords(100), {"", "a", std::string(5000, 'L')}, keywords(10)};
+    // 1.5 MB, nearly all of it in lines longer than a pipe's page.
+    const std::vector<Lines> columns{keywords(100), {"", "a", std::string(5000, 'L')}, keywords(3)};
     const CombinationSequence sequence(paddedColumns(columns), LineFormat{});
     const Lines lines = referenceLines(columns, LineFormat{});
     const std::string whole = concat(lines, 0, lines.size());
-    for (const std::size_t blockBytes : {std::size_t{1000}, std::size_t{4} << 20})
+    for (const std::size_t blockBytes : {std::size_t{1000}, std::size_t{1} << 20})
         for (const unsigned jobs : {1u, 2u}) {
             ReadPipe pipe(64 << 10, 0ms);
             const std::atomic<int> stop{0};
