@@ -160,11 +160,18 @@ Lines keywords(int count)
 // the block (4 MiB, 4 s at 1 MB/s) is cut at the next line end, and the
 // reader gets exactly the lines counted. The bound is what the writer
 // promises; the headroom is for a loaded machine that runs the test, whose
-// threads may wait that long for a core.
+// threads may wait that long for a core, and for ThreadSanitizer, whose
+// bookkeeping when a job frees its 4 MiB block buffer took 70 to 90 ms a
+// buffer here (an optimised build frees it in well under a millisecond).
 TEST(SequenceWriterPipeTest, AStopEndsTheWriteIntoASlowReaderAtALineEndWithinTheBound)
 {
     constexpr auto kStopBound = 100ms;
     constexpr auto kLoadedMachineHeadroom = 150ms;
+#if defined(__SANITIZE_THREAD__)
+    constexpr auto kSanitizerHeadroom = 250ms;
+#else
+    constexpr auto kSanitizerHeadroom = 0ms;
+#endif
     // 8 million lines of 20 to 30 bytes: the reader never gets near the end.
     const CombinationSequence sequence(paddedColumns({keywords(200), keywords(200), keywords(200)}), LineFormat{});
     struct Reader {
@@ -194,7 +201,7 @@ TEST(SequenceWriterPipeTest, AStopEndsTheWriteIntoASlowReaderAtALineEndWithinThe
             });
             const std::string got = pipe.drain();
             const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(returned - stopped);
-            EXPECT_LE(took, kStopBound + kLoadedMachineHeadroom) << name;
+            EXPECT_LE(took, kStopBound + kLoadedMachineHeadroom + kSanitizerHeadroom) << name;
             EXPECT_EQ(result.end, RunEnd::Stopped) << name;
             EXPECT_EQ(result.error, 0) << name;
             ASSERT_TRUE(result.linesWritten.fitsIn64()) << name;
