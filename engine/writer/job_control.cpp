@@ -41,8 +41,17 @@ JobFailure currentFailure() noexcept
 bool JobControl::awaitTurn(std::uint64_t turn)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return turn_ == turn || failure_.error != 0; });
-    return failure_.error == 0;
+    changed_.wait(lock, [&] { return turn_ == turn || failure_.error != 0 || ended_; });
+    return failure_.error == 0 && !ended_;
+}
+
+void JobControl::endWriting()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+    }
+    changed_.notify_all();
 }
 
 void JobControl::passTurn()

@@ -1,13 +1,16 @@
 #include "engine/writer/sequence_writer.h"
 
 #include "engine/writer/block_cursor.h"
+#include "engine/writer/block_lines.h"
 #include "engine/writer/job_control.h"
+#include "engine/writer/output_target.h"
+#include "engine/writer/piece_pacer.h"
 #include "engine/writer/write_fully.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <new>
@@ -15,33 +18,12 @@
 #include <string_view>
 #include <system_error>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace quorlen {
 
 namespace {
-
-// Where the output goes, and for a regular file where its first line goes,
-// so that a failed write can be cut back to the last whole line.
-struct Target {
-    int fd = -1;
-    bool regular = false;
-    off_t base = 0;
-
-    explicit Target(int descriptor) : fd(descriptor)
-    {
-        struct stat st {};
-        regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        if (!regular)
-            return;
-        const int flags = ::fcntl(fd, F_GETFL);
-        base = (flags >= 0 && (flags & O_APPEND) != 0) ? st.st_size : ::lseek(fd, 0, SEEK_CUR);
-        regular = base >= 0;
-    }
-};
 
 // A job's block buffer. Its pages are all touched at the start, so a long
 // run takes no more memory than a short one, and asked for as huge pages:
@@ -85,13 +67,16 @@ private:
 // are written in order by the job that formed them: one file takes one
 // write at a time anyway (a file system locks the file for each write), and
 // writes at their own offsets from several jobs measured slower than writes
-// in turn. How a run ends is JobControl's rule.
+// in turn. A block is written in pieces that end at line ends, so a stop
+// waits for one piece, not for a slow reader to drain a whole block. How a
+// run ends is JobControl's rule.
 class BlockPipeline {
 public:
     BlockPipeline(const LineSource& sequence, const LineRange& range, int fd, const std::atomic<int>& stop,
                   const WriteOptions& options, const WrittenHook& written)
         : sequence_(sequence), range_(range), target_(fd), written_(written), control_(stop),
-          cursor_(sequence, range, options.blockBytes), firstBuffer_(firstBufferSize(sequence, range, options))
+          cursor_(sequence, range, options.blockBytes), firstBuffer_(firstBufferSize(sequence, range, options)),
+          pacer_(options.blockBytes)
     {
     }
 
@@ -118,13 +103,8 @@ public:
     // After every job has returned.
     WriteResult result()
     {
-        if (partialLine_ && target_.regular) {
-            const off_t end = target_.base + static_cast<off_t>(bytesWritten_);
-            if (::ftruncate(target_.fd, end) == 0) {
-                ::lseek(target_.fd, end, SEEK_SET);
-                partialLine_ = false;
-            }
-        }
+        if (partialLine_ && target_.cutBackTo(bytesWritten_))
+            partialLine_ = false;
         WriteResult r;
         r.linesWritten = linesWritten_;
         r.error = control_.failure().error;
@@ -144,57 +124,71 @@ private:
         return std::min(options.blockBytes, whole) + kLinePadding;
     }
 
-    // Only the job whose turn it is gets here, so the counts need no lock of
-    // their own: the turn's hand-over orders them.
+    // Only the job whose turn it is gets here, so the counts and the pace
+    // need no lock of their own: the turn's hand-over orders them.
     bool writeInTurn(const Block& block, std::string_view bytes)
     {
-        const FullWrite write = writeFullyCounted(target_.fd, bytes);
-        if (write.error != 0) {
-            const std::uint64_t whole = wholeLinesIn(block, write.written);
-            const std::size_t wholeBytes = bytesOf(block.first, whole);
-            linesWritten_ += WideCount(whole);
-            bytesWritten_ += wholeBytes;
-            partialLine_ = write.written > wholeBytes;
-            control_.fail({write.error, {}});
-            return false;
+        const BlockLines lines(sequence_, block);
+        LineEnd done;
+        while (done.lines < block.count) {
+            if (control_.stopPending()) {
+                keep(done);
+                control_.endWriting();
+                return false;
+            }
+            const std::optional<std::size_t> room = pieceRoom();
+            if (!room)
+                continue;
+            LineEnd end = lines.lastEndWithin(done.bytes + *room, done);
+            if (end.lines == done.lines) // one line at least, however long
+                end = {done.lines + 1, lines.bytesOf(done.lines + 1)};
+            const auto start = std::chrono::steady_clock::now();
+            const FullWrite write = writeFullyCounted(target_.fd(), bytes.substr(done.bytes, end.bytes - done.bytes));
+            pacer_.took(write.written, std::chrono::steady_clock::now() - start);
+            if (write.error != 0) {
+                const LineEnd whole = lines.lastEndWithin(done.bytes + write.written, done);
+                keep(whole);
+                partialLine_ = done.bytes + write.written > whole.bytes;
+                control_.fail({write.error, {}});
+                return false;
+            }
+            done = end;
         }
-        linesWritten_ += WideCount(block.count);
-        bytesWritten_ += bytes.size();
+        keep(done);
         if (written_)
             written_(linesWritten_);
         control_.passTurn();
         return true;
     }
 
-    std::size_t bytesOf(const WideCount& first, std::uint64_t lines) const
+    // The bytes the next piece may hold (0: one line), or nullopt when a
+    // full pipe took nothing for a piece's time and the stop is to be
+    // looked at again.
+    std::optional<std::size_t> pieceRoom() const
     {
-        return static_cast<std::size_t>(sequence_.bytesOf({first, WideCount(lines)}).low64());
+        const std::size_t room = target_.room();
+        if (room == 0)
+            return target_.awaitRoom(PiecePacer::kPieceTime) ? std::optional<std::size_t>(0) : std::nullopt;
+        return std::min(room, pacer_.next());
     }
 
-    // The lines of a block that lie whole in its first `taken` bytes.
-    std::uint64_t wholeLinesIn(const Block& block, std::size_t taken) const
+    // The lines of the block up to `end` reached the output.
+    void keep(const LineEnd& end)
     {
-        std::uint64_t low = 0;
-        std::uint64_t high = block.count; // whole when all was taken
-        while (low < high) {
-            const std::uint64_t mid = high - (high - low) / 2;
-            if (bytesOf(block.first, mid) <= taken)
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        return low;
+        linesWritten_ += WideCount(end.lines);
+        bytesWritten_ += end.bytes;
     }
 
     const LineSource& sequence_;
     const LineRange range_;
-    const Target target_;
+    const OutputTarget target_;
     const WrittenHook& written_;
     JobControl control_;
     BlockCursor cursor_;
     const std::size_t firstBuffer_;
     // Written by the job whose turn it is; read by result() after every job
     // has left.
+    PiecePacer pacer_;
     WideCount linesWritten_;
     std::uint64_t bytesWritten_ = 0;
     bool partialLine_ = false;

@@ -45,12 +45,16 @@ using WrittenHook = std::function<void(const WideCount& linesWritten)>;
 // it. `jobs` threads (the caller's among them) take blocks in line order,
 // form them into their own buffers, and write each when all before it are.
 //
-// Never throws and never leaves a job behind. A non-zero `stop` ends the run
-// at the next block: every block already formed is still written. A failure
-// in any job (a write, an allocation, the source, the hook) ends every job
-// at once and is reported once, the first one. Either way the output holds
-// exactly the first linesWritten lines of the range: a regular file is cut
-// back to the last whole line the failed write left in it.
+// Never throws and never leaves a job behind. A non-zero `stop` ends the
+// writing at the next line end, within a piece's time: a block goes out in
+// pieces that end at line ends, each sized to take about 20 ms at the
+// output's speed so far (PiecePacer), no larger than a pipe's free room,
+// and a full pipe is waited on in 20 ms steps. Blocks formed by then are
+// not written. A failure in any job (a write, an allocation, the source,
+// the hook) ends every job at once and is reported once, the first one.
+// Either way the output holds exactly the first linesWritten lines of the
+// range: a regular file is cut back to the last whole line the failed write
+// left in it.
 WriteResult writeLines(const LineSource& sequence, const LineRange& range, int fd,
                        const std::atomic<int>& stop, const WriteOptions& options = {},
                        const WrittenHook& written = {});

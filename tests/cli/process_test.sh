@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # quorlen-cli as a process: exit codes, Ctrl+C and SIGTERM in the middle of a
 # run (the file is a prefix of the whole output that ends with a complete
-# line, and the advice finishes the job) and before it starts (quietly), a
-# pipe closed early, the progress line on a terminal, the free space where a
+# line, and the advice finishes the job) and before it starts (quietly),
+# Ctrl+C into a slow reader, a pipe closed early, the progress line on a terminal, the free space where a
 # link leads, and faults: a file-size limit, a full disk, long lines and too
 # little memory.
 # Usage: process_test.sh QUORLEN_CLI
@@ -50,6 +50,36 @@ for signal in INT TERM; do
     "$cli" --skip=3 --limit=5 --append -o small.txt a.txt b.txt
     check "skip and append finish a job" cmp -s small.txt <("$cli" --limit=8 a.txt b.txt)
   done
+done
+
+# Ctrl+C into a reader that takes 1 MB/s: the run stops at a line end in a
+# fraction of a second, not after the 4 MiB block it is writing (seconds at
+# that speed), and the reader gets exactly the lines the advice counts.
+slow_reader() { # appends standard input to file $1, 16 KiB every 16 ms (perl is in every Debian)
+  perl -e 'open(my $out, ">>", $ARGV[0]) or die; binmode STDIN;
+           while (sysread(STDIN, my $bytes, 16384)) { syswrite($out, $bytes); select(undef, undef, undef, 0.016) }' "$1"
+}
+mkfifo slow-pipe
+for jobs in 1 2; do
+  : >slow.txt
+  slow_reader slow.txt <slow-pipe &
+  reader=$!
+  "$cli" -j "$jobs" a.txt a.txt a.txt a.txt a.txt >slow-pipe 2>err.txt &
+  pid=$!
+  for _ in $(seq 100); do [ "$(stat -c %s slow.txt)" -gt 100000 ] && break; sleep 0.05; done
+  start=${EPOCHREALTIME/./}
+  kill -s INT "$pid"
+  wait "$pid"; code=$?
+  ms=$(((${EPOCHREALTIME/./} - start) / 1000))
+  wait "$reader"
+  check "SIGINT into a slow reader -j$jobs exits 130" test "$code" -eq 130
+  # The engine's tests hold the writer to 100 ms; here the whole process,
+  # in a sanitizer's build too, on a busy machine.
+  check "SIGINT into a slow reader -j$jobs ends the process in well under a second ($ms ms)" test "$ms" -lt 1000
+  n=$(sed -n 's/^quorlen-cli: stopped after \([0-9]*\) of 320000000000 lines; to finish: add --skip=\1 and append to the same output$/\1/p' err.txt)
+  check "SIGINT into a slow reader -j$jobs tells how to finish: $(cat err.txt)" test -n "$n"
+  check "SIGINT into a slow reader -j$jobs: the reader got exactly the lines counted" \
+    cmp -s slow.txt <("$cli" --limit="${n:-0}" a.txt a.txt a.txt a.txt a.txt)
 done
 
 # Waits (up to 5 s) until process $1 is quorlen-cli asleep in a blocking call.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <future>
 #include <new>
 #include <stdexcept>
@@ -43,17 +45,23 @@ TEST(JobControlTest, AnExceptionBecomesAnErrnoAndItsText)
     }
 }
 
-TEST(JobControlTest, AStopEndsTakingButNotTheTurns)
+TEST(JobControlTest, AStopEndsTakingAndTheWriterEndsEveryTurnAfterIt)
 {
     std::atomic<int> stop{0};
     JobControl control(stop);
     EXPECT_TRUE(control.mayTakeBlock());
+    EXPECT_FALSE(control.stopPending());
+    // A job waiting for a later turn when the stop comes.
+    auto later = std::async(std::launch::async, [&] { return control.awaitTurn(1); });
     stop = 2;
     EXPECT_FALSE(control.mayTakeBlock());
-    EXPECT_TRUE(control.awaitTurn(0)) << "a block taken before the stop is still written";
-    control.passTurn();
-    EXPECT_TRUE(control.awaitTurn(1));
-    EXPECT_EQ(control.failure().error, 0);
+    EXPECT_TRUE(control.stopPending());
+    EXPECT_TRUE(control.awaitTurn(0)) << "the job whose turn it is writes up to a line end";
+    control.endWriting();
+    ASSERT_EQ(later.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_FALSE(later.get()) << "no block is written after the stop";
+    EXPECT_FALSE(control.awaitTurn(2));
+    EXPECT_EQ(control.failure().error, 0) << "a stop is not a failure";
 }
 
 TEST(JobControlTest, TheFirstFailureWinsAndWakesEveryWaitingJob)

@@ -92,13 +92,19 @@ TEST_F(SequenceWriterTest, StopLeavesExactlyTheLinesReported)
     for (const unsigned jobs : {1u, 2u, 7u}) {
         std::atomic<int> stop{0};
         int blocks = 0;
+        WideCount linesAtStop;
         WriteResult result;
         const std::string written = write(sequence, {0, expected.size()}, {jobs, 20}, &result, &stop,
-                                          [&](const WideCount&) {
-                                              if (++blocks == 3)
+                                          [&](const WideCount& lines) {
+                                              if (++blocks == 3) {
                                                   stop = 2;
+                                                  linesAtStop = lines;
+                                              }
                                           });
         EXPECT_EQ(result.end, RunEnd::Stopped) << jobs;
+        EXPECT_EQ(result.error, 0) << jobs;
+        // Blocks that other jobs formed before the stop are not written.
+        EXPECT_EQ(result.linesWritten, linesAtStop) << jobs;
         ASSERT_TRUE(result.linesWritten.fitsIn64());
         const std::size_t n = result.linesWritten.low64();
         EXPECT_GE(n, 3u);
@@ -302,6 +308,9 @@ TEST_F(SequenceWriterTest, APipeThatFailsMidLineIsSaidToHoldPartOfOne)
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
     ASSERT_GE(::fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+    // A pipe of one page, smaller than the writer's first piece, so the
+    // piece is cut where the pipe is full rather than at a line end.
+    ASSERT_GT(::fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(::sysconf(_SC_PAGESIZE))), 0);
     const int room = ::fcntl(ends[1], F_GETPIPE_SZ);
     ASSERT_GT(room, 0);
     // More than the pipe holds, so the write that fills it fails with EAGAIN
