@@ -38,7 +38,7 @@ public:
     // Stops the writing and waits for it.
     ~ExportRun() override;
 
-    // The writer stops at its next block; finished follows.
+    // The writer stops at its next line end; finished follows.
     void stop() { stop_.store(1); }
 
 private:
