@@ -1,75 +1,71 @@
 #include "engine/rows/kept_rows.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace quorlen {
 
 namespace {
 
-// Lines looked at while walking over skipped combinations before the next
-// kept one is found by its rank instead: a search costs about as much as a
-// few hundred looks.
+// Stretches keeping nothing that are walked over before the next kept
+// combination is found by its rank instead: a search costs about as much
+// as a few hundred steps.
 constexpr std::uint64_t kWalk = 256;
 
-// A place among an order's combinations that moves forward.
-class Cursor {
+// Which lines of the last list a stretch keeps. A set of lists that is
+// kept stays kept with more lists (an earlier order agreeing on the larger
+// set would agree on the smaller one), so a stretch that keeps its empty
+// last parts keeps its non-empty ones too.
+enum class Keeps { None, All, NonEmpty };
+
+// A walk over the stretches of an order's combinations that share every
+// part but the last.
+class Stretches {
 public:
-    Cursor(const KeptCombinations& kept, const Digits& digits) : kept_(kept), last_(kept.size() - 1) { moveTo(digits); }
+    Stretches(const KeptCombinations& kept, const Digits& digits)
+        : kept_(kept), last_(kept.size() - 1), lines_(kept.column(last_))
+    {
+        moveTo(digits);
+    }
 
     void moveTo(const Digits& digits)
     {
         digits_ = digits;
-        set_ = kept_.setOf(digits);
-        index_ = kept_.indexOf(digits);
+        head_ = kept_.setOf(digits) & ~lastBit();
+        prefix_ = WideCount();
+        for (std::size_t j = 0; j < last_; ++j)
+            prefix_ = prefix_ * WideCount(kept_.column(j).count()) + WideCount(digits_[j]);
     }
 
-    const WideCount& index() const { return index_; }
-    bool isKept() const { return kept_.keeps(set_); }
+    // The stretch's number among the stretches, and the line the walk is at.
+    const WideCount& prefix() const { return prefix_; }
+    std::uint32_t line() const { return digits_[last_]; }
+    bool atEnd() const { return end_; }
 
-    // Moves past up to `most` combinations while each is kept (or skipped,
-    // as `keep` says), looking at no more than `looks` lines; returns how
-    // many it passed.
-    std::uint64_t pass(bool keep, std::uint64_t most, std::uint64_t looks)
+    Keeps keeps() const
     {
-        const LineClasses& lines = kept_.column(last_);
-        const ColumnSet lastBit = ColumnSet{1} << last_;
-        std::uint64_t passed = 0;
-        while (passed < most && !end_ && looks > 0) {
-            // The parts before the last list decide for each kind of its lines.
-            const ColumnSet head = set_ & ~lastBit;
-            const bool empty = kept_.keeps(head) == keep;
-            const bool nonEmpty = kept_.keeps(head | lastBit) == keep;
-            const std::uint32_t from = digits_[last_];
-            const auto to = static_cast<std::uint32_t>(from + std::min<std::uint64_t>(lines.count() - from, most - passed));
-            std::uint32_t d = from;
-            if (empty && nonEmpty) {
-                d = to;
-                --looks;
-            } else if (empty || nonEmpty) {
-                for (; d < to && looks > 0 && lines.isEmpty(d) == empty; ++d)
-                    --looks;
-            }
-            passed += d - from;
-            forwardTo(d);
-            if (d < to)
-                break;
-        }
-        index_ += WideCount(passed);
-        return passed;
+        const bool nonEmpty = lines_.nonEmpties() == 0 || kept_.keeps(head_ | lastBit());
+        const bool empty = lines_.empties() == 0 || kept_.keeps(head_);
+        if (nonEmpty && empty)
+            return Keeps::All;
+        return nonEmpty && lines_.nonEmpties() > 0 ? Keeps::NonEmpty : Keeps::None;
     }
 
-private:
-    // To line d of the last list, or the next stretch when d is past it.
-    void forwardTo(std::uint32_t d)
+    // The stretch's kept lines from line() on.
+    std::uint64_t keptLines() const
     {
-        const ColumnSet lastBit = ColumnSet{1} << last_;
-        if (d < kept_.column(last_).count()) {
-            digits_[last_] = d;
-            set_ = kept_.column(last_).isEmpty(d) ? set_ & ~lastBit : set_ | lastBit;
-            return;
+        switch (keeps()) {
+        case Keeps::All: return lines_.count() - line();
+        case Keeps::NonEmpty: return lines_.nonEmpties() - lines_.nonEmptiesBefore(line());
+        case Keeps::None: break;
         }
+        return 0;
+    }
+
+    // To the first line of the next stretch.
+    void next()
+    {
         digits_[last_] = 0;
+        prefix_ += WideCount(1);
         std::size_t j = last_;
         for (;;) {
             if (j == 0) {
@@ -81,46 +77,66 @@ private:
                 break;
             digits_[j] = 0;
         }
-        set_ = kept_.setOf(digits_);
+        head_ = kept_.setOf(digits_) & ~lastBit();
     }
+
+private:
+    ColumnSet lastBit() const { return ColumnSet{1} << last_; }
 
     const KeptCombinations& kept_;
     const std::size_t last_;
+    const LineClasses& lines_;
     Digits digits_{};
-    ColumnSet set_ = 0;
-    WideCount index_;
+    ColumnSet head_ = 0;
+    WideCount prefix_;
     bool end_ = false;
 };
 
 } // namespace
 
-char* formKeptRows(const LineSource& rows, const KeptCombinations& kept, std::uint64_t types,
+char* formKeptRows(const KeptRowSequences& rows, const KeptCombinations& kept, std::uint64_t types,
                    const WideCount& first, std::uint64_t count, char* out)
 {
     if (count == 0)
         return out;
     if (kept.keepsAll())
-        return rows.form(first, count, out);
+        return rows.all->form(first, count, out);
+    const LineClasses& last = kept.column(kept.size() - 1);
     const WideCount::Division split = first.divMod(types);
-    WideCount rank = split.quotient; // kept combinations before the cursor
+    WideCount rank = split.quotient; // kept combinations before the walk
     std::uint64_t type = split.remainder;
-    Cursor at(kept, kept.select(rank));
-    for (;;) {
-        // The combinations the rows left touch, as a run as long as they are kept.
-        const std::uint64_t need = count / types + (count % types + type + types - 1) / types;
-        const WideCount start = at.index();
-        const std::uint64_t run = at.pass(true, need, std::numeric_limits<std::uint64_t>::max());
-        const std::uint64_t take = std::min(run * types - type, count);
-        out = rows.form(start * WideCount(types) + WideCount(type), take, out);
+    Stretches at(kept, kept.select(rank));
+    std::uint64_t walked = 0;
+    while (count > 0) {
+        const Keeps keeps = at.keeps();
+        if (keeps == Keeps::None) {
+            at.next();
+            if (++walked == kWalk) {
+                at.moveTo(kept.select(rank));
+                walked = 0;
+            }
+            continue;
+        }
+        walked = 0;
+        // Stretches that keep alike follow one another in one sequence.
+        const bool all = keeps == Keeps::All;
+        const LineSource& source = all ? *rows.all : rows.nonEmptyLast();
+        const std::uint64_t width = all ? last.count() : last.nonEmpties();
+        const WideCount start =
+            at.prefix() * WideCount(width) + WideCount(all ? at.line() : last.nonEmptiesBefore(at.line()));
+        std::uint64_t lines = at.keptLines();
+        at.next();
+        while (lines * types - type < count && !at.atEnd() && at.keeps() == keeps) {
+            lines += width;
+            at.next();
+        }
+        const std::uint64_t take = std::min(lines * types - type, count);
+        out = source.form(start * WideCount(types) + WideCount(type), take, out);
         count -= take;
-        if (count == 0)
-            return out;
+        rank += WideCount(lines);
         type = 0;
-        rank += WideCount(run);
-        at.pass(false, std::numeric_limits<std::uint64_t>::max(), kWalk);
-        if (!at.isKept())
-            at.moveTo(kept.select(rank));
     }
+    return out;
 }
 
 } // namespace quorlen

@@ -16,7 +16,7 @@ OrderedRows::OrderedRows(std::vector<PaddedLines> columns, const RowFormat& form
         header_ = rowPieces(format).header;
     {
         const std::lock_guard lock(mutex_);
-        build(0); // a format the columns cannot take throws here
+        keptOf(0); // a format the columns cannot take throws here
     }
     const std::uint64_t count = columnOrderCount(columns_.size());
     orders_.reserve(count);
@@ -79,8 +79,16 @@ char* OrderedRows::form(const WideCount& first, std::uint64_t count, char* out) 
     while (count > 0) {
         const WideCount left = rowsOfOrder(p.order) - p.row;
         const std::uint64_t take = left < WideCount(count) ? left.low64() : count;
-        if (take > 0)
-            out = formKeptRows(*sequenceOf(p.order), orders_[p.order], weights_.types, p.row, take, out);
+        if (take > 0) {
+            const std::shared_ptr<const RowSequence> all = sequenceOf(p.order);
+            std::shared_ptr<const RowSequence> nonEmptyLast;
+            const KeptRowSequences rows{all.get(), [&]() -> const LineSource& {
+                                            if (!nonEmptyLast)
+                                                nonEmptyLast = nonEmptyLastOf(p.order);
+                                            return *nonEmptyLast;
+                                        }};
+            out = formKeptRows(rows, orders_[p.order], weights_.types, p.row, take, out);
+        }
         count -= take;
         ++p.order;
         p.row = WideCount();
@@ -91,34 +99,56 @@ char* OrderedRows::form(const WideCount& first, std::uint64_t count, char* out) 
 std::shared_ptr<const RowSequence> OrderedRows::sequenceOf(std::uint64_t order) const
 {
     const std::lock_guard lock(mutex_);
+    return keptOf(order).rows;
+}
+
+std::shared_ptr<const RowSequence> OrderedRows::nonEmptyLastOf(std::uint64_t order) const
+{
+    const std::lock_guard lock(mutex_);
+    Kept& kept = keptOf(order);
+    if (!kept.nonEmptyLast) {
+        const ColumnOrder columnsInOrder = columnOrder(columns_.size(), order);
+        const std::vector<PaddedLines>& arranged = columns_.inOrder(columnsInOrder);
+        std::vector<PaddedLines> columns(arranged.begin(), arranged.end() - 1);
+        PaddedLines& last = columns.emplace_back();
+        for (std::int32_t i = 0; i < arranged.back().count(); ++i) {
+            if (!arranged.back().line(i).empty())
+                last.append(arranged.back().line(i));
+        }
+        kept.nonEmptyLast = std::make_shared<const RowSequence>(columns, formatOf(columnsInOrder));
+    }
+    return kept.nonEmptyLast;
+}
+
+RowFormat OrderedRows::formatOf(const ColumnOrder& order) const
+{
+    RowFormat format = format_;
+    if (format.adGroupColumn && *format.adGroupColumn < order.size())
+        format.adGroupColumn = positionIn(order, *format.adGroupColumn);
+    return format;
+}
+
+// An order's sequences, built under the lock when missing: the lists are
+// moved into this order, and builds are rare (a run crosses an order once
+// per order), so one at a time is no loss.
+OrderedRows::Kept& OrderedRows::keptOf(std::uint64_t order) const
+{
     ++uses_;
     for (Kept& k : kept_) {
         if (k.order == order) {
             k.lastUse = uses_;
-            return k.rows;
+            return k;
         }
     }
-    return build(order);
-}
-
-// Built under the lock: the lists are moved into this order, and builds
-// are rare (a run crosses an order once per order), so one at a time is no
-// loss.
-std::shared_ptr<const RowSequence> OrderedRows::build(std::uint64_t order) const
-{
-    const ColumnOrder columnsInOrder = columnOrder(columns_.size(), order);
-    RowFormat format = format_;
-    if (format.adGroupColumn && *format.adGroupColumn < columnsInOrder.size())
-        format.adGroupColumn = positionIn(columnsInOrder, *format.adGroupColumn);
     // Dropped before the new one is built, so memory holds kKeptOrders at most.
     if (kept_.size() == kKeptOrders) {
         const auto oldest = std::min_element(kept_.begin(), kept_.end(),
                                              [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; });
         kept_.erase(oldest);
     }
-    auto rows = std::make_shared<const RowSequence>(columns_.inOrder(columnsInOrder), format);
-    kept_.push_back({order, uses_, rows});
-    return rows;
+    const ColumnOrder columnsInOrder = columnOrder(columns_.size(), order);
+    auto rows = std::make_shared<const RowSequence>(columns_.inOrder(columnsInOrder), formatOf(columnsInOrder));
+    return kept_.emplace_back(Kept{order, uses_, std::move(rows), nullptr});
 }
 
 } // namespace quorlen

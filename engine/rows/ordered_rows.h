@@ -31,8 +31,10 @@ namespace quorlen {
 // Each order's RowSequence holds a copy of the lists, so only a few are
 // kept, built when a row of theirs is asked for: the jobs of a run work on
 // adjacent rows, hence on one order or two at a time. The lists themselves
-// are kept once and moved into each order as it is built. Safe to use from
-// several threads.
+// are kept once and moved into each order as it is built. An order that
+// keeps only the non-empty lines of a last list holding both kinds in some
+// stretches also builds their sequence (KeptRowSequences), so such a
+// stretch is one call, not one per line. Safe to use from several threads.
 class OrderedRows final : public LineSource {
 public:
     // The columns that take part, in the order given, each with at least one
@@ -60,8 +62,11 @@ private:
     Place placeOf(const WideCount& n) const;
     // The bytes of an order's rows before its row `row`, below its rows.
     WideCount bytesWithin(std::uint64_t order, const WideCount& row) const;
+    struct Kept;
     std::shared_ptr<const RowSequence> sequenceOf(std::uint64_t order) const;
-    std::shared_ptr<const RowSequence> build(std::uint64_t order) const; // under mutex_
+    std::shared_ptr<const RowSequence> nonEmptyLastOf(std::uint64_t order) const;
+    Kept& keptOf(std::uint64_t order) const; // under mutex_
+    RowFormat formatOf(const ColumnOrder& order) const;
 
     RowFormat format_; // without the header, the ad group column as given
     std::string header_;
@@ -74,6 +79,7 @@ private:
         std::uint64_t order = 0;
         std::uint64_t lastUse = 0;
         std::shared_ptr<const RowSequence> rows;
+        std::shared_ptr<const RowSequence> nonEmptyLast; // built when asked for
     };
     mutable std::mutex mutex_;
     mutable ColumnArrangement columns_;

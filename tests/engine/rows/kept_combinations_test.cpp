@@ -10,7 +10,8 @@ namespace {
 
 // Every set of lists in every relative order of its own is kept by exactly
 // one order, the first that puts it so; the first order keeps every set,
-// and the set of all lists is kept by every order.
+// the set of all lists is kept by every order, and a set kept stays kept
+// with more lists (the forming of runs relies on it).
 TEST(KeptSetsTest, EachRelativeOrderOfEachSetIsKeptOnceByTheFirstOrderThatHasIt)
 {
     for (std::size_t k = 0; k <= 5; ++k) {
@@ -30,6 +31,9 @@ TEST(KeptSetsTest, EachRelativeOrderOfEachSetIsKeptOnceByTheFirstOrderThatHasIt)
                 }
             }
             EXPECT_EQ(kept >> ((1u << k) - 1) & 1, 1u) << "every order keeps all its lists";
+            for (ColumnSet s = 0; s < (ColumnSet{1} << k); ++s)
+                for (std::size_t p = 0; p < k; ++p)
+                    EXPECT_LE(kept >> s & 1, kept >> (s | 1u << p) & 1) << "a kept set stays kept with more lists";
         }
         EXPECT_EQ(keptBy, firstWith) << k << " lists";
         EXPECT_EQ(keptSets(columnOrder(k, 0)), k == 5 ? ~std::uint32_t{0} : (std::uint32_t{1} << (1u << k)) - 1);

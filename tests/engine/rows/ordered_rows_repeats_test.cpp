@@ -171,7 +171,11 @@ TEST(OrderedRowsRepeatsTest, HugeListsWithEmptyLinesCountAndFormExactly)
     ASSERT_EQ(rows.rowsOfOrder(119), lastRows.lineCount());
     const WideCount start = rows.lineCount() - rows.rowsOfOrder(119);
     const WideCount deep = *WideCount::parse("31415926535897932384");
-    for (const WideCount& row : {WideCount(0), WideCount(1), deep, lastRows.lineCount() - WideCount(3)}) {
+    // The rows of the last keyword whose first parts are lines 1, 1, 9,999
+    // and 9,999, and the first of the next: between them, 10,000 stretches
+    // with an empty third part, kept nowhere in this order.
+    const WideCount gap = WideCount(2) * (WideCount(9999) * WideCount(9999) * WideCount(9999) - WideCount(1));
+    for (const WideCount& row : {WideCount(0), WideCount(1), deep, gap, lastRows.lineCount() - WideCount(3)}) {
         EXPECT_EQ(formed(rows, start + row, 3), lastRows.lines(row, 3)) << row.toString();
         EXPECT_EQ(rows.bytesBefore(start + row + WideCount(3)) - rows.bytesBefore(start + row), lastRows.bytesOf({row, 3}));
     }
