@@ -26,6 +26,12 @@ struct Case {
     bool finalBreak;
 };
 
+// A failing row is named, not dumped as bytes.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class KeywordLinesTest : public testing::TestWithParam<Case> {};
 
 TEST_P(KeywordLinesTest, SplitsAsTheWindowLoads)

@@ -47,7 +47,13 @@ struct Case {
     std::string bytes;
     std::string text;          // the text read, when it reads
     ListReading reading;       // ... and what reading it did
-    std::string error = {};    // or the whole message it is refused with
+    std::string error = {};
+
+// A failing row is named, not dumped as bytes.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}    // or the whole message it is refused with
 };
 
 class ListTextTest : public testing::TestWithParam<Case> {};
