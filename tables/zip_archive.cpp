@@ -79,7 +79,7 @@ ZipArchive ZipArchive::open(const std::string& path, std::string name)
             throw TableError("Cannot open file " + name + ": " + error.reason());
         throw TableError(cannotRead(name) + error.reason());
     }
-    return ZipArchive(archive, std::move(name));
+    return ZipArchive(archive, std::move(name)).checked();
 }
 
 ZipArchive ZipArchive::fromBytes(std::string_view bytes, std::string name)
@@ -93,7 +93,16 @@ ZipArchive ZipArchive::fromBytes(std::string_view bytes, std::string name)
         zip_source_free(source); // the archive owns it only once opened
         throw TableError(cannotRead(name) + error.reason());
     }
-    return ZipArchive(archive, std::move(name));
+    return ZipArchive(archive, std::move(name)).checked();
+}
+
+// libzip opens an empty file as an archive without members; to a person
+// that file is just empty.
+ZipArchive ZipArchive::checked() &&
+{
+    if (zip_get_num_entries(archive_.get(), 0) <= 0)
+        throw TableError(cannotRead(name_) + "it is empty");
+    return std::move(*this);
 }
 
 std::optional<ZipEntry> ZipArchive::find(const std::string& member)

@@ -51,6 +51,7 @@ private:
         void operator()(zip* archive) const;
     };
     ZipArchive(zip* archive, std::string name) : archive_(archive), name_(std::move(name)) {}
+    ZipArchive checked() &&;
 
     std::unique_ptr<zip, Discard> archive_;
     std::string name_;
