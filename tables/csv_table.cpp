@@ -1,10 +1,9 @@
 #include "tables/csv_table.h"
 
+#include "tables/byte_search.h"
 #include "tables/table_error.h"
 
-#include <algorithm>
 #include <array>
-#include <cstddef>
 #include <string>
 
 namespace quorlen {
@@ -16,14 +15,12 @@ struct UnclosedQuote {
 };
 
 // Splits comma-separated text into fields and rows for a sink that takes
-// field(text, mayHoldBreaks) and endRow().
+// field(text, mayHoldBreaks) and endRow(). A field's text stays valid until
+// the next field.
 template <typename Sink>
 class CsvScanner {
 public:
-    CsvScanner(std::string_view text, char delimiter, Sink& sink)
-        : text_(text), delimiter_(delimiter), sink_(sink)
-    {
-    }
+    CsvScanner(std::string_view text, char delimiter, Sink& sink) : text_(text), delimiter_(delimiter), sink_(sink) {}
 
     // Reads the next row; false at the end of the text. Throws UnclosedQuote.
     bool row()
@@ -34,7 +31,7 @@ public:
             if (text_[pos_] == '"')
                 quoted();
             else
-                plain();
+                sink_.field(plain(), false);
             if (pos_ >= text_.size())
                 break;
             const char c = text_[pos_++];
@@ -55,30 +52,33 @@ public:
 
 private:
     // Up to the next delimiter or line break.
-    std::string_view rest()
+    std::string_view plain()
     {
-        const std::size_t start = pos_;
-        const char* const data = text_.data();
-        const std::size_t n = text_.size();
-        std::size_t i = pos_;
-        while (i < n && data[i] != delimiter_ && data[i] != '\n' && data[i] != '\r')
-            ++i;
-        pos_ = i;
-        return text_.substr(start, i - start);
+        const std::size_t begin = pos_;
+        pos_ = findAnyOf(text_.data(), pos_, text_.size(), delimiter_, '\n', '\r');
+        return text_.substr(begin, pos_ - begin);
     }
 
-    void plain() { sink_.field(rest(), false); }
+    std::size_t closingQuote(std::size_t from, std::size_t open, bool& breaks) const
+    {
+        const std::size_t at = findQuote(text_.data(), from, text_.size(), breaks);
+        if (at >= text_.size())
+            throw UnclosedQuote{open};
+        return at;
+    }
+
+    bool endsField(std::size_t i) const
+    {
+        return i >= text_.size() || text_[i] == delimiter_ || text_[i] == '\n' || text_[i] == '\r';
+    }
 
     void quoted()
     {
         const std::size_t open = pos_++;
-        std::size_t close = text_.find('"', pos_);
-        if (close == std::string_view::npos)
-            throw UnclosedQuote{open};
-        const bool simple = close + 1 >= text_.size() || text_[close + 1] == delimiter_
-                            || text_[close + 1] == '\n' || text_[close + 1] == '\r';
-        if (simple) { // the usual case: no doubled quote, nothing after the close
-            sink_.field(text_.substr(pos_, close - pos_), true);
+        bool breaks = false;
+        std::size_t close = closingQuote(pos_, open, breaks);
+        if (endsField(close + 1)) { // the usual case: no doubled quote, nothing after the close
+            sink_.field(text_.substr(pos_, close - pos_), breaks);
             pos_ = close + 1;
             return;
         }
@@ -88,15 +88,13 @@ private:
             pos_ = close + 1;
             if (pos_ < text_.size() && text_[pos_] == '"') {
                 field_ += '"';
-                close = text_.find('"', ++pos_);
-                if (close == std::string_view::npos)
-                    throw UnclosedQuote{open};
+                close = closingQuote(++pos_, open, breaks);
                 continue;
             }
             break;
         }
-        field_.append(rest());
-        sink_.field(field_, true);
+        field_.append(plain());
+        sink_.field(field_, breaks);
     }
 
     std::string_view text_;
@@ -106,8 +104,27 @@ private:
     std::string field_;
 };
 
+// Reads every row, naming the file when a quoted field is never closed.
+template <typename Sink>
+void scan(std::string_view text, char delimiter, Sink& sink, const std::string& name)
+{
+    CsvScanner<Sink> scanner(text, delimiter, sink);
+    try {
+        while (!sink.full() && scanner.row()) {
+        }
+    } catch (const UnclosedQuote& unclosed) {
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < unclosed.at; ++i)
+            line += text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n') ? 1u : 0u;
+        throw TableError("Cannot read file " + name + ": the quoted field that starts on line " + std::to_string(line)
+                         + " has no closing quote");
+    }
+}
+
 struct BuilderSink {
     TableBuilder& builder;
+    std::size_t maxRows;
+    std::size_t rows = 0;
 
     void field(std::string_view text, bool mayHoldBreaks)
     {
@@ -116,7 +133,43 @@ struct BuilderSink {
         else
             builder.addCellWithoutBreaks(text);
     }
-    void endRow() { builder.endRow(); }
+    void endRow() { rows += builder.endRow() ? 1u : 0u; }
+    bool full() const { return rows >= maxRows; }
+};
+
+// Keeps one column of the rows from firstRow on. Rows are counted as the
+// table builder counts them: a row whose fields are all empty is none.
+struct ColumnSink {
+    ColumnValues& values;
+    const std::string& name;
+    std::size_t firstRow;
+    std::size_t column;
+    std::size_t row = 0;
+    std::size_t field_ = 0;
+    bool rowFilled = false;
+    bool cellFilled = false;
+
+    void field(std::string_view text, bool mayHoldBreaks)
+    {
+        if (!text.empty()) {
+            rowFilled = true;
+            if (field_ == column && row >= firstRow) {
+                addValue(values, text, mayHoldBreaks, name);
+                cellFilled = true;
+            }
+        }
+        ++field_;
+    }
+    void endRow()
+    {
+        if (rowFilled) {
+            values.emptyCells += row >= firstRow && !cellFilled ? 1u : 0u;
+            ++row;
+        }
+        field_ = 0;
+        rowFilled = cellFilled = false;
+    }
+    bool full() const { return false; }
 };
 
 // How a delimiter splits the first rows: the header row's field count, and
@@ -142,17 +195,16 @@ struct CountingSink {
             ++matching;
         fields = nonEmpty = 0;
     }
+    bool full() const { return rows >= 200; }
 };
 
-constexpr std::size_t kSampleRows = 200;
-
-std::size_t lineOf(std::string_view text, std::size_t at)
+// Line breaks in the text: at least one more than its rows.
+std::size_t breaksIn(std::string_view text)
 {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < at; ++i)
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= at || text[i + 1] != '\n')))
-            ++line;
-    return line;
+    std::size_t breaks = 0;
+    for (const char c : text)
+        breaks += c == '\n' || c == '\r' ? 1u : 0u;
+    return breaks;
 }
 
 } // namespace
@@ -164,12 +216,10 @@ char csvDelimiter(std::string_view text)
     std::size_t bestScore = 0;
     for (const char delimiter : kDelimiters) {
         CountingSink counts;
-        CsvScanner<CountingSink> scanner(text, delimiter, counts);
         try {
-            while (counts.rows < kSampleRows && scanner.row()) {
-            }
-        } catch (const UnclosedQuote&) {
-            // Judged on the rows before it; reading the table reports it.
+            scan(text, delimiter, counts, {});
+        } catch (const TableError&) {
+            // Judged on the rows before an unclosed quote; reading reports it.
         }
         if (counts.matching > bestScore) {
             best = delimiter;
@@ -179,20 +229,28 @@ char csvDelimiter(std::string_view text)
     return best;
 }
 
-Table readCsv(std::string_view text, char delimiter, std::string name)
+Table readCsv(std::string_view text, char delimiter, std::string name, std::size_t maxRows)
 {
     TableBuilder builder(name);
-    builder.reserve(text.size());
-    BuilderSink sink{builder};
-    CsvScanner<BuilderSink> scanner(text, delimiter, sink);
+    BuilderSink sink{builder, maxRows};
     try {
-        while (scanner.row()) {
-        }
-    } catch (const UnclosedQuote& unclosed) {
-        throw TableError("Cannot read file " + name + ": the quoted field that starts on line "
-                         + std::to_string(lineOf(text, unclosed.at)) + " has no closing quote");
+        scan(text, delimiter, sink, name);
+    } catch (const std::length_error& tooLarge) {
+        throw TableError("Cannot read file " + name + ": " + tooLarge.what());
     }
     return std::move(builder).finish();
+}
+
+ColumnValues csvColumnValues(std::string_view text, char delimiter, const std::string& name, std::size_t firstRow,
+                             std::size_t column)
+{
+    ColumnValues values;
+    // Room for a line per break and every byte: more than is used costs
+    // only address space, and the lines are never copied as they grow.
+    values.lines.reserve(breaksIn(text) + 1, text.size());
+    ColumnSink sink{values, name, firstRow, column};
+    scan(text, delimiter, sink, name);
+    return values;
 }
 
 } // namespace quorlen

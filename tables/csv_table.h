@@ -1,7 +1,10 @@
 #pragma once
 
+#include "tables/column_values.h"
 #include "tables/table.h"
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -19,8 +22,15 @@ char csvDelimiter(std::string_view text);
 // holds delimiters, line breaks and doubled quotes up to its closing quote
 // (text between that quote and the next delimiter is kept as it is). A quote
 // inside an unquoted field is an ordinary character. The text is UTF-8
-// already. Throws TableError naming the file when a quoted field is never
-// closed.
-Table readCsv(std::string_view text, char delimiter, std::string name);
+// already. At most maxRows rows (rows that hold text) are read. Throws
+// TableError naming the file when a quoted field is never closed.
+Table readCsv(std::string_view text, char delimiter, std::string name,
+              std::size_t maxRows = std::numeric_limits<std::size_t>::max());
+
+// One column's values straight from the text, from row firstRow (counted as
+// readCsv counts rows) on: the same lines as readCsv then columnValues give,
+// without holding every cell of the table on the way.
+ColumnValues csvColumnValues(std::string_view text, char delimiter, const std::string& name, std::size_t firstRow,
+                             std::size_t column);
 
 } // namespace quorlen

@@ -1,9 +1,20 @@
 #include "tables/table.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace quorlen {
+namespace {
+
+constexpr std::size_t kMaxText = std::numeric_limits<std::uint32_t>::max();
+
+bool holdsBreak(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+}
+
+} // namespace
 
 bool Table::operator==(const Table& other) const
 {
@@ -30,12 +41,11 @@ std::ostream& operator<<(std::ostream& out, const Table& table)
     return out;
 }
 
-void TableBuilder::pushCell(std::string_view text)
+void TableBuilder::pushSpan(std::size_t begin, std::size_t end)
 {
-    if (table_.cellStarts_.size() > kMaxCells)
+    if (table_.cells_.size() >= kMaxCells)
         throw std::length_error("more than 268435456 cells");
-    table_.text_.append(text);
-    table_.cellStarts_.push_back(table_.text_.size());
+    table_.cells_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)});
 }
 
 void TableBuilder::pushPendingEmpty()
@@ -43,13 +53,13 @@ void TableBuilder::pushPendingEmpty()
     if (pendingEmpty_ > kMaxCells)
         throw std::length_error("more than 268435456 cells");
     for (; pendingEmpty_ > 0; --pendingEmpty_)
-        pushCell({});
+        pushSpan(0, 0);
 }
 
 void TableBuilder::addCell(std::string_view text)
 {
     if (!table_.hasLineBreaks_)
-        table_.hasLineBreaks_ = std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+        table_.hasLineBreaks_ = holdsBreak(text);
     addCellWithoutBreaks(text);
 }
 
@@ -59,8 +69,12 @@ void TableBuilder::addCellWithoutBreaks(std::string_view text)
         ++pendingEmpty_;
         return;
     }
+    if (text.size() > kMaxText - table_.text_.size())
+        throw std::length_error("more than 4 GiB of text");
     pushPendingEmpty();
-    pushCell(text);
+    const std::size_t begin = table_.text_.size();
+    table_.text_.append(text);
+    pushSpan(begin, table_.text_.size());
 }
 
 void TableBuilder::moveToColumn(std::size_t column)
@@ -75,7 +89,7 @@ bool TableBuilder::endRow()
     const std::size_t cells = rowCells();
     lastRowKept_ = cells > 0;
     if (lastRowKept_) {
-        table_.rowStarts_.push_back(table_.cellStarts_.size() - 1);
+        table_.rowStarts_.push_back(static_cast<std::uint32_t>(table_.cells_.size()));
         table_.columns_ = std::max(table_.columns_, cells);
     }
     return lastRowKept_;
@@ -85,18 +99,16 @@ void TableBuilder::repeatLastRow(std::size_t count)
 {
     if (!lastRowKept_ || count == 0)
         return;
-    const std::size_t row = table_.rowCount() - 1;
-    const std::size_t cells = table_.cellCount(row);
-    if (count > kMaxCells / cells)
+    const std::size_t first = table_.rowStarts_[table_.rowCount() - 1];
+    const std::size_t cells = table_.cells_.size() - first;
+    if (count > (kMaxCells - table_.cells_.size()) / cells)
         throw std::length_error("more than 268435456 cells");
-    // Copied out first: appending may move the block the cells live in.
-    std::vector<std::string> copy;
-    for (std::size_t c = 0; c < cells; ++c)
-        copy.emplace_back(table_.cell(row, c));
+    // The copies share the row's text.
+    table_.cells_.reserve(table_.cells_.size() + count * cells);
     for (std::size_t i = 0; i < count; ++i) {
-        for (const std::string& text : copy)
-            pushCell(text);
-        table_.rowStarts_.push_back(table_.cellStarts_.size() - 1);
+        for (std::size_t k = first; k < first + cells; ++k)
+            table_.cells_.push_back(table_.cells_[k]);
+        table_.rowStarts_.push_back(static_cast<std::uint32_t>(table_.cells_.size()));
     }
 }
 

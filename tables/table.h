@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,8 +12,8 @@ namespace quorlen {
 // The cells of one sheet as text, row by row. A row that holds no text is
 // no row (blank lines, the empty rows between and after a sheet's data), and
 // a row ends at its last non-empty cell, so row numbers are not the file's.
-// The cells live end to end in one block, so a million-row table is a few
-// allocations rather than millions.
+// The cells are spans of one block of text, so a million-row table is a few
+// allocations rather than millions, and repeated rows share their text.
 class Table {
 public:
     Table() = default;
@@ -31,8 +32,8 @@ public:
     {
         if (column >= cellCount(row))
             return {};
-        const std::size_t k = rowStarts_[row] + column;
-        return std::string_view(text_).substr(cellStarts_[k], cellStarts_[k + 1] - cellStarts_[k]);
+        const Span span = cells_[rowStarts_[row] + column];
+        return std::string_view(text_).substr(span.begin, span.end - span.begin);
     }
 
     // Whether some cell holds CR or LF (only then must values be searched
@@ -44,10 +45,17 @@ public:
 private:
     friend class TableBuilder;
 
+    // 32-bit offsets halve the memory a large table's cells take; the
+    // builder refuses text beyond 4 GiB.
+    struct Span {
+        std::uint32_t begin;
+        std::uint32_t end;
+    };
+
     std::string name_;
     std::string text_;
-    std::vector<std::size_t> cellStarts_{0};
-    std::vector<std::size_t> rowStarts_{0};
+    std::vector<Span> cells_;
+    std::vector<std::uint32_t> rowStarts_{0};
     std::size_t columns_ = 0;
     bool hasLineBreaks_ = false;
 };
@@ -57,16 +65,14 @@ std::ostream& operator<<(std::ostream& out, const Table& table);
 
 // Builds a table one cell at a time. Empty cells cost nothing until a
 // non-empty one follows them in the row, so a sheet's thousands of trailing
-// empty cells and rows are never stored.
+// empty cells and rows are never stored. Beyond kMaxCells cells or 4 GiB of
+// text it throws std::length_error: that bounds what a workbook's repeat
+// counts can make of a few bytes.
 class TableBuilder {
 public:
-    // Beyond this many cells the table is refused (std::length_error): it
-    // bounds what a workbook's repeat counts can make of a few bytes.
     static constexpr std::size_t kMaxCells = std::size_t{1} << 28;
 
     explicit TableBuilder(std::string name) : table_(std::move(name)) {}
-
-    void reserve(std::size_t textBytes) { table_.text_.reserve(textBytes); }
 
     void addCell(std::string_view text);
     // The same, for text the caller knows to hold no CR or LF.
@@ -85,8 +91,8 @@ public:
     Table finish() &&;
 
 private:
-    std::size_t rowCells() const { return table_.cellStarts_.size() - 1 - table_.rowStarts_.back(); }
-    void pushCell(std::string_view text);
+    std::size_t rowCells() const { return table_.cells_.size() - table_.rowStarts_.back(); }
+    void pushSpan(std::size_t begin, std::size_t end);
     void pushPendingEmpty();
 
     Table table_;

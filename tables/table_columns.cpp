@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdint>
-#include <limits>
 
 namespace quorlen {
 namespace {
@@ -57,21 +55,6 @@ std::string columnList(const TableColumns& columns)
         names.push_back(header.empty() ? std::to_string(c + 1) : header);
     }
     return names.empty() ? "none" : listed(names);
-}
-
-// Appends a cell as one line: its line breaks made spaces.
-void appendOneLine(std::string& out, std::string_view value)
-{
-    for (;;) {
-        const std::size_t at = value.find_first_of("\r\n");
-        if (at == std::string_view::npos) {
-            out.append(value);
-            return;
-        }
-        out.append(value.substr(0, at)).push_back(' ');
-        const bool crLf = value[at] == '\r' && at + 1 < value.size() && value[at + 1] == '\n';
-        value.remove_prefix(at + (crLf ? 2 : 1));
-    }
 }
 
 } // namespace
@@ -153,33 +136,20 @@ std::size_t chooseColumn(const TableColumns& columns, std::string_view nameOrNum
     throw TableError(file + " has no column named " + std::string(wanted) + "; its columns: " + columnList(columns));
 }
 
-std::string ColumnValues::text() const
-{
-    std::string out;
-    for (std::int32_t i = 0; i < lines.count(); ++i)
-        out.append(i > 0 ? "\n" : "").append(lines.line(i));
-    return out;
-}
-
 ColumnValues columnValues(const Table& table, const TableColumns& columns, std::size_t column)
 {
     ColumnValues out;
-    const std::size_t first = columns.headerRow + (columns.firstRowHoldsNames ? 1 : 0);
-    const bool breaks = table.hasLineBreaks();
-    constexpr auto kMaxLines = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-    std::size_t count = 0;
+    const std::size_t first = std::min(columns.headerRow + (columns.firstRowHoldsNames ? 1 : 0), table.rowCount());
+    std::size_t bytes = 0;
+    for (std::size_t r = first; r < table.rowCount(); ++r)
+        bytes += table.cell(r, column).size();
+    out.lines.reserve(table.rowCount() - first, bytes);
     for (std::size_t r = first; r < table.rowCount(); ++r) {
         const std::string_view value = table.cell(r, column);
-        if (value.empty()) {
+        if (value.empty())
             ++out.emptyCells;
-            continue;
-        }
-        if (++count > kMaxLines)
-            throw TableError("Cannot read file " + table.name() + ": more than 2147483647 values in a column");
-        if (breaks)
-            out.lines.appendWith([value](std::string& bytes) { appendOneLine(bytes, value); });
         else
-            out.lines.append(value);
+            addValue(out, value, table.hasLineBreaks(), table.name());
     }
     return out;
 }

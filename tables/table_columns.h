@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/padded_lines.h"
+#include "tables/column_values.h"
 #include "tables/table.h"
 
 #include <cstddef>
@@ -53,18 +53,8 @@ TableColumns tableColumns(const Table& table, bool firstRowHoldsNames = true);
 // the columns when there is no such column.
 std::size_t chooseColumn(const TableColumns& columns, std::string_view nameOrNumber, const std::string& file);
 
-// One column's values as keyword lines. A cell's own line breaks (CR LF, CR
-// or LF) each become one space, so a cell is always one keyword whole.
-// Empty cells are left out and counted.
-struct ColumnValues {
-    PaddedLines lines;
-    std::size_t emptyCells = 0;
-
-    // The lines joined by LF (none after the last), as a text box takes them.
-    std::string text() const;
-};
-
-// Throws TableError beyond 2,147,483,647 values.
+// The column's values below the header row (from it, when the first row
+// holds no names). Throws TableError beyond 2,147,483,647 values.
 ColumnValues columnValues(const Table& table, const TableColumns& columns, std::size_t column);
 
 } // namespace quorlen

@@ -69,6 +69,33 @@ Table readWorkbook(const std::string& path, TableKind kind, std::string_view she
     return readSheet(archive, kind, sheet);
 }
 
+TableFile TableFile::fromContents(std::string contents, TableKind kind, std::string name, std::string_view sheet)
+{
+    if (isWorkbook(kind)) {
+        Table table = readTable(contents, kind, name, sheet);
+        return TableFile(std::move(name), std::move(table));
+    }
+    const char delimiter = kind == TableKind::Tsv ? '\t' : csvDelimiter(contents);
+    Table head = readCsv(contents, delimiter, name, kHeadRows);
+    TableFile file(std::move(name), std::move(head));
+    file.text_ = std::move(contents);
+    file.delimiter_ = delimiter;
+    return file;
+}
+
+TableFile TableFile::openWorkbook(const std::string& path, TableKind kind, std::string_view sheet)
+{
+    return TableFile(path, readWorkbook(path, kind, sheet));
+}
+
+ColumnValues TableFile::values(const TableColumns& columns, std::size_t column) const
+{
+    if (delimiter_ == 0)
+        return columnValues(table_, columns, column);
+    const std::size_t firstRow = columns.headerRow + (columns.firstRowHoldsNames ? 1 : 0);
+    return csvColumnValues(text_, delimiter_, name_, firstRow, column);
+}
+
 std::vector<std::string> workbookSheets(const std::string& path, TableKind kind)
 {
     if (!isWorkbook(kind))
