@@ -36,6 +36,15 @@ Table readFixture(const std::string& name, std::string_view sheet = {})
     return readTable(bytesOf(fixture(name)), kind, name);
 }
 
+// As the front ends read it.
+TableFile openFixture(const std::string& name, std::string_view sheet = {})
+{
+    const TableKind kind = *tableKind(name);
+    if (isWorkbook(kind))
+        return TableFile::openWorkbook(fixture(name), kind, sheet);
+    return TableFile::fromContents(bytesOf(fixture(name)), kind, name);
+}
+
 Values linesOf(const ColumnValues& values)
 {
     Values out;
@@ -59,15 +68,18 @@ class Fixtures : public testing::TestWithParam<FixtureCase> {};
 TEST_P(Fixtures, ReadToTheirKeywords)
 {
     const FixtureCase& c = GetParam();
-    const Table table = readFixture(c.file, c.sheet);
-    const TableColumns columns = tableColumns(table);
+    const TableFile file = openFixture(c.file, c.sheet);
+    const TableColumns columns = file.columns();
     Values headers;
     for (const TableColumn& column : columns.columns)
         headers.push_back(column.header);
     EXPECT_EQ(headers, c.headers);
     ASSERT_EQ(columns.keywordColumn, c.keywordColumn) << columns;
-    const ColumnValues values = columnValues(table, columns, c.keywordColumn);
+    const ColumnValues values = file.values(columns, c.keywordColumn);
     EXPECT_EQ(linesOf(values), c.keywords);
+    // The whole table gives the same lines.
+    const Table table = readFixture(c.file, c.sheet);
+    EXPECT_EQ(linesOf(columnValues(table, tableColumns(table), c.keywordColumn)), c.keywords);
     EXPECT_EQ(values.emptyCells, c.emptyCells);
 }
 
@@ -98,10 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FixtureColumns, NumbersAsTheSheetShowsThem)
 {
-    const auto column = [](const char* file, const char* name) {
-        const Table table = readFixture(file);
-        const TableColumns columns = tableColumns(table);
-        return linesOf(columnValues(table, columns, chooseColumn(columns, name, file)));
+    const auto column = [](const char* name, const char* wanted) {
+        const TableFile file = openFixture(name);
+        const TableColumns columns = file.columns();
+        return linesOf(file.values(columns, chooseColumn(columns, wanted, file.name())));
     };
     EXPECT_EQ(column("openpyxl.xlsx", "Volume"), (Values{"1000", "2.5", "10", "0.1", "1E+20"}));
     EXPECT_EQ(column("openpyxl.xlsx", "3"), (Values{"TRUE", "FALSE"}));

@@ -167,5 +167,37 @@ TEST(ColumnValues, ColumnBeyondEveryRowIsAllEmpty)
     EXPECT_EQ(values.emptyCells, 2u);
 }
 
+TEST(TableFileCsv, UntickedValuesStartAtTheHeaderRow)
+{
+    const TableFile file = TableFile::fromContents("Report\n\nred,1\nblue,2\n,3\n", TableKind::Csv, "k.csv");
+    const TableColumns unticked = file.columns(false);
+    EXPECT_EQ(unticked.headerRow, 1u);
+    const ColumnValues values = file.values(unticked, 0);
+    EXPECT_EQ(linesOf(values), (Values{"red", "blue"}));
+    EXPECT_EQ(values.emptyCells, 1u);
+    EXPECT_EQ(linesOf(file.values(file.columns(true), 0)), (Values{"blue"}));
+}
+
+TEST(TableFileCsv, ColumnsFromTheFirstRowsAndValuesFromAll)
+{
+    std::string text = "Keyword;Volume\r\n";
+    Values expected;
+    for (std::size_t i = 0; i < TableFile::kHeadRows + 500; ++i) {
+        expected.push_back("kw " + std::to_string(i));
+        text += expected.back() + ";" + std::to_string(i) + "\r\n";
+    }
+    const TableFile file = TableFile::fromContents(text, TableKind::Csv, "k.csv");
+    const TableColumns columns = file.columns();
+    ASSERT_EQ(columns.keywordColumn, 0u);
+    EXPECT_EQ(columns.columns[0].preview, (Values{"kw 0", "kw 1", "kw 2"}));
+    EXPECT_EQ(linesOf(file.values(columns, 0)), expected);
+}
+
+TEST(TableFileCsv, TsvIsSplitAtTabsOnly)
+{
+    const TableFile file = TableFile::fromContents("Keyword\tNote\nred, shoes;x\ty\n", TableKind::Tsv, "k.tsv");
+    EXPECT_EQ(linesOf(file.values(file.columns(), 0)), (Values{"red, shoes;x"}));
+}
+
 } // namespace
 } // namespace quorlen
