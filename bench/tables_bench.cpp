@@ -12,6 +12,10 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <time.h>
+
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -203,6 +207,53 @@ void BM_CsvColumn(benchmark::State& state, TableKind kind, char delimiter, bool 
     finish(state, lines, text.size());
 }
 
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The CSV column and the keyword list read one after the other in every
+// iteration, in turns, on this thread's processor time: on a machine shared with other
+// work their ratio holds still where each figure alone drifts. speed_ratio is
+// the median of the list's time over the CSV's (1 is as fast as the list).
+void BM_CsvToListRatio(benchmark::State& state)
+{
+    const std::string listText = textList();
+    const std::string text = csvText(',', false);
+    std::vector<double> ratios;
+    double listTime = 0;
+    double csvTime = 0;
+    bool listFirst = true;
+    for (auto _ : state) {
+        std::string contents = text;
+        double list = 0;
+        double csv = 0;
+        // Each goes first in every other iteration, so that neither always
+        // finds the memory the other just gave back.
+        for (int turn = 0; turn < 2; ++turn) {
+            const double start = threadSeconds();
+            if ((turn == 0) == listFirst) {
+                benchmark::DoNotOptimize(keywordLines(listText).count());
+                list = threadSeconds() - start;
+            } else {
+                benchmark::DoNotOptimize(
+                    keywordColumn(TableFile::fromContents(std::move(contents), TableKind::Csv, "b.csv")).lines.count());
+                csv = threadSeconds() - start;
+            }
+        }
+        listFirst = !listFirst;
+        listTime += list;
+        csvTime += csv;
+        ratios.push_back(list / csv);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["list_ms"] = 1e3 * listTime / static_cast<double>(state.iterations());
+    state.counters["csv_ms"] = 1e3 * csvTime / static_cast<double>(state.iterations());
+    state.counters["speed_ratio"] = ratios[ratios.size() / 2];
+}
+
 void BM_WorkbookColumn(benchmark::State& state, TableKind kind, bool shared)
 {
     const std::string path = benchDir() + (kind == TableKind::Xlsx ? "/quorlen-tables-bench.xlsx"
@@ -224,6 +275,7 @@ void registerAll()
     timed(benchmark::RegisterBenchmark("BM_CsvColumn/CommaQuoted", BM_CsvColumn, TableKind::Csv, ',', true));
     timed(benchmark::RegisterBenchmark("BM_CsvColumn/Semicolon", BM_CsvColumn, TableKind::Csv, ';', false));
     timed(benchmark::RegisterBenchmark("BM_CsvColumn/Tsv", BM_CsvColumn, TableKind::Tsv, '\t', false));
+    benchmark::RegisterBenchmark("BM_CsvToListRatio", BM_CsvToListRatio)->Iterations(30)->Unit(benchmark::kMillisecond);
     timed(benchmark::RegisterBenchmark("BM_WorkbookColumn/XlsxShared", BM_WorkbookColumn, TableKind::Xlsx, true)
               ->Iterations(3));
     timed(benchmark::RegisterBenchmark("BM_WorkbookColumn/XlsxInline", BM_WorkbookColumn, TableKind::Xlsx, false)

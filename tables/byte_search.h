@@ -63,4 +63,30 @@ inline std::size_t findQuote(const char* data, std::size_t from, std::size_t siz
     return from;
 }
 
+// How many bytes are CR or LF (a CR LF counts twice): more than the lines
+// they end, which is what sizing the lines needs.
+inline std::size_t countLineBreaks(const char* data, std::size_t size)
+{
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (i + 16 <= size) {
+        // Per-byte counters, summed before any can pass 255.
+        __m128i counters = _mm_setzero_si128();
+        for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+            counters = _mm_sub_epi8(counters, hits); // a hit is -1
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; i < size; ++i)
+        count += data[i] == '\n' || data[i] == '\r' ? 1u : 0u;
+    return count;
+}
+
 } // namespace quorlen

@@ -198,15 +198,6 @@ struct CountingSink {
     bool full() const { return rows >= 200; }
 };
 
-// Line breaks in the text: at least one more than its rows.
-std::size_t breaksIn(std::string_view text)
-{
-    std::size_t breaks = 0;
-    for (const char c : text)
-        breaks += c == '\n' || c == '\r' ? 1u : 0u;
-    return breaks;
-}
-
 } // namespace
 
 char csvDelimiter(std::string_view text)
@@ -247,7 +238,7 @@ ColumnValues csvColumnValues(std::string_view text, char delimiter, const std::s
     ColumnValues values;
     // Room for a line per break and every byte: more than is used costs
     // only address space, and the lines are never copied as they grow.
-    values.lines.reserve(breaksIn(text) + 1, text.size());
+    values.lines.reserve(countLineBreaks(text.data(), text.size()) + 1, text.size());
     ColumnSink sink{values, name, firstRow, column};
     scan(text, delimiter, sink, name);
     return values;

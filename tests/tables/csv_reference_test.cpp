@@ -3,6 +3,7 @@
 // sixteen-byte steps at every offset; and the column read straight from the
 // text against the column read from the whole table.
 
+#include "tables/byte_search.h"
 #include "tables/csv_table.h"
 #include "tables/table_columns.h"
 
@@ -131,6 +132,31 @@ TEST(CsvReference, ReaderAgreesWithTheModel)
             const ColumnValues straight = csvColumnValues(text, delimiter, "r.csv", first, column);
             ASSERT_EQ(linesOf(straight), linesOf(whole)) << testing::PrintToString(text) << " column " << column;
             ASSERT_EQ(straight.emptyCells, whole.emptyCells) << testing::PrintToString(text) << " column " << column;
+        }
+    }
+}
+
+TEST(ByteSearch, AgreesWithAByteLoopAtEveryOffset)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(0, 15);
+    for (int length = 0; length < 5000; length += 1 + length / 8) {
+        std::string text;
+        for (int i = 0; i < length; ++i)
+            text += "ab\n\r\",;xyzxyzxyz"[pick(rng)];
+        std::size_t breaks = 0;
+        for (const char c : text)
+            breaks += c == '\n' || c == '\r' ? 1u : 0u;
+        EXPECT_EQ(countLineBreaks(text.data(), text.size()), breaks) << length;
+        for (std::size_t from = 0; from <= text.size(); from += 1 + text.size() / 20) {
+            const std::size_t any = text.find_first_of(";\n\r", from);
+            EXPECT_EQ(findAnyOf(text.data(), from, text.size(), ';', '\n', '\r'),
+                      any == std::string::npos ? text.size() : any);
+            const std::size_t quote = text.find('"', from);
+            const std::size_t at = quote == std::string::npos ? text.size() : quote;
+            bool lineBreak = false;
+            EXPECT_EQ(findQuote(text.data(), from, text.size(), lineBreak), at);
+            EXPECT_EQ(lineBreak, text.substr(from, at - from).find_first_of("\r\n") != std::string::npos);
         }
     }
 }
