@@ -32,6 +32,10 @@ public:
                 quoted();
             else
                 sink_.field(plain(), false);
+            if (sink_.rowDone()) {
+                skipRow();
+                break;
+            }
             if (pos_ >= text_.size())
                 break;
             const char c = text_[pos_++];
@@ -57,6 +61,43 @@ private:
         const std::size_t begin = pos_;
         pos_ = findAnyOf(text_.data(), pos_, text_.size(), delimiter_, '\n', '\r');
         return text_.substr(begin, pos_ - begin);
+    }
+
+    // From the end of a field to the start of the next row, past quoted
+    // fields, without splitting the fields between: one search per row
+    // instead of one per field once a sink has what it needs of the row.
+    void skipRow()
+    {
+        const char* const data = text_.data();
+        const std::size_t size = text_.size();
+        for (;;) {
+            const std::size_t at = findAnyOf(data, pos_, size, '"', '\n', '\r');
+            if (at >= size) {
+                pos_ = size;
+                return;
+            }
+            pos_ = at + 1;
+            if (data[at] == '"') {
+                if (data[at - 1] == delimiter_) // opens a quoted field; otherwise a quote in a plain one
+                    skipQuoted(at);
+                continue;
+            }
+            if (data[at] == '\r' && pos_ < size && data[pos_] == '\n')
+                ++pos_;
+            return;
+        }
+    }
+
+    // Past the closing quote of the field opened at open (pos_ just after it).
+    void skipQuoted(std::size_t open)
+    {
+        bool breaks = false;
+        for (;;) {
+            pos_ = closingQuote(pos_, open, breaks) + 1;
+            if (pos_ >= text_.size() || text_[pos_] != '"')
+                return;
+            ++pos_; // a doubled quote
+        }
     }
 
     std::size_t closingQuote(std::size_t from, std::size_t open, bool& breaks) const
@@ -135,6 +176,7 @@ struct BuilderSink {
     }
     void endRow() { rows += builder.endRow() ? 1u : 0u; }
     bool full() const { return rows >= maxRows; }
+    bool rowDone() const { return false; }
 };
 
 // Keeps one column of the rows from firstRow on. Rows are counted as the
@@ -170,6 +212,8 @@ struct ColumnSink {
         rowFilled = cellFilled = false;
     }
     bool full() const { return false; }
+    // Once its cell is taken, the rest of the row does not matter.
+    bool rowDone() const { return cellFilled; }
 };
 
 // How a delimiter splits the first rows: the header row's field count, and
@@ -196,6 +240,7 @@ struct CountingSink {
         fields = nonEmpty = 0;
     }
     bool full() const { return rows >= 200; }
+    bool rowDone() const { return false; }
 };
 
 } // namespace

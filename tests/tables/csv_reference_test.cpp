@@ -92,7 +92,7 @@ std::vector<std::string> linesOf(const ColumnValues& values)
 // that matter, a third of them quoted, every quote closed.
 std::string randomCsv(std::mt19937& rng, char delimiter)
 {
-    static constexpr std::string_view kPlain = "abcdefgh \t;,";
+    static constexpr std::string_view kPlain = "abcdefgh \t;,\"";
     static constexpr std::string_view kQuoted = "abc,;\t\r\n\"";
     std::uniform_int_distribution<int> rowsOf(0, 6), fieldsOf(1, 4), lengthOf(0, 40), third(0, 2);
     std::string text;
@@ -104,10 +104,14 @@ std::string randomCsv(std::mt19937& rng, char delimiter)
             std::string field;
             for (int n = lengthOf(rng); n > 0; --n) {
                 const char c = alphabet[pick(rng)];
-                if (quoted || (c != delimiter && c != '"'))
+                if (quoted)
                     field += c == '"' ? "\"\"" : std::string(1, c);
+                else if (c != delimiter && (c != '"' || !field.empty())) // a quote inside a plain field is text
+                    field += c;
             }
             text += quoted ? "\"" + field + "\"" : field;
+            if (quoted && third(rng) == 0)
+                text += "x\"y"; // text after the closing quote runs on to the delimiter
             if (f > 1)
                 text += delimiter;
         }
