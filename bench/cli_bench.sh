@@ -4,7 +4,9 @@
 # /dev/zero in 1 MiB blocks (dd), each the median of RUNS runs taken in
 # turns, all into
 # BENCH_DIR (tmpfs by default). Then the peak memory of a run of 10^6 lines
-# beside one of 10^9 lines into /dev/null.
+# beside one of 10^9 lines into /dev/null. Last, reading lists from tables:
+# --count over 10^6 keywords as a text list, as the keyword column of a
+# CSV and of .xlsx workbooks (written by XlsxWriter, both ways it writes).
 # Usage: cli_bench.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -69,4 +71,49 @@ for files in "$soak/column-1.txt $soak/column-2.txt" "$soak/column-1.txt $soak/c
   n=$("$cli" --count "${list[@]}")
   kib=$(for _ in 1 2 3; do /usr/bin/time -f %M "$cli" --no-progress -o /dev/null "${list[@]}" 2>&1 >/dev/null | tail -1; done | median)
   printf 'peak memory, %s lines into /dev/null: %s KiB (median of 3)\n' "$n" "$kib"
+done
+
+# Lists from tables: the same 10^6 keywords as a text list, as the first of
+# three columns (keyword, currency, searches) of a CSV, and of a workbook
+# with shared strings and one with inline strings (XlsxWriter's
+# constant-memory mode), each timed whole with --count (reading is all such
+# a run does), in turns; the workbooks take a few seconds, so fewer runs.
+tables=$work/tables
+if [ ! -f "$tables/inline.xlsx" ]; then
+  mkdir -p "$tables"
+  "$keywords" 1 1000000 "$tables"
+  mv "$tables/column-1.txt" "$tables/list.txt"
+  awk 'BEGIN { print "Keyword,Currency,Avg. monthly searches" }
+       { sub(/\r$/, ""); k = $0
+         if (k ~ /[",]/) { gsub(/"/, "\"\"", k); k = "\"" k "\"" }
+         print k ",EUR," (NR * 37) % 10000 }' "$tables/list.txt" >"$tables/table.csv"
+  /usr/bin/python3 - "$tables" <<'PYTHON'
+import sys
+import xlsxwriter
+folder = sys.argv[1]
+for name, constant in (("shared.xlsx", False), ("inline.xlsx", True)):
+    book = xlsxwriter.Workbook(f"{folder}/{name}", {"constant_memory": constant})
+    sheet = book.add_worksheet("Keywords")
+    sheet.write_row(0, 0, ["Keyword", "Currency", "Avg. monthly searches"])
+    with open(f"{folder}/list.txt", encoding="utf-8", newline="") as keywords:
+        for row, line in enumerate(keywords, 1):
+            sheet.write_string(row, 0, line.rstrip("\r\n"))
+            sheet.write_string(row, 1, "EUR")
+            sheet.write_number(row, 2, (row * 37) % 10000)
+    book.close()
+PYTHON
+fi
+t_list='' t_csv=''
+for _ in $(seq "$runs"); do
+  t_list+=" $(seconds "$cli" --count "$tables/list.txt")"
+  t_csv+=" $(seconds "$cli" --count "$tables/table.csv")"
+done
+t_list=$(median <<<"$t_list") t_csv=$(median <<<"$t_csv")
+printf '%-34s %12s %10s %18s\n' "list read by --count" bytes seconds "speed against list"
+printf '%-34s %12s %10.2f %18s\n' "text list, 10^6 keywords" "$(stat -c %s "$tables/list.txt")" "$t_list" 1
+printf '%-34s %12s %10.2f %18.2f\n' "CSV, keyword column of three" "$(stat -c %s "$tables/table.csv")" "$t_csv" \
+  "$(echo "$t_list / $t_csv" | bc -l)"
+for book in shared inline; do
+  t=$(for _ in 1 2 3; do seconds "$cli" --count "$tables/$book.xlsx"; done | median)
+  printf '%-34s %12s %10.2f\n' ".xlsx, $book strings" "$(stat -c %s "$tables/$book.xlsx")" "$t"
 done
