@@ -77,7 +77,7 @@ done
 # three columns (keyword, currency, searches) of a CSV, and of a workbook
 # with shared strings and one with inline strings (XlsxWriter's
 # constant-memory mode), each timed whole with --count (reading is all such
-# a run does), in turns; the workbooks take a few seconds, so fewer runs.
+# a run does, nearly); the workbooks take seconds, so fewer runs.
 tables=$work/tables
 if [ ! -f "$tables/inline.xlsx" ]; then
   mkdir -p "$tables"
@@ -103,17 +103,23 @@ for name, constant in (("shared.xlsx", False), ("inline.xlsx", True)):
     book.close()
 PYTHON
 fi
-t_list='' t_csv=''
-for _ in $(seq "$runs"); do
-  t_list+=" $(seconds "$cli" --count "$tables/list.txt")"
-  t_csv+=" $(seconds "$cli" --count "$tables/table.csv")"
-done
-t_list=$(median <<<"$t_list") t_csv=$(median <<<"$t_csv")
-printf '%-34s %12s %10s %18s\n' "list read by --count" bytes seconds "speed against list"
-printf '%-34s %12s %10.2f %18s\n' "text list, 10^6 keywords" "$(stat -c %s "$tables/list.txt")" "$t_list" 1
-printf '%-34s %12s %10.2f %18.2f\n' "CSV, keyword column of three" "$(stat -c %s "$tables/table.csv")" "$t_csv" \
-  "$(echo "$t_list / $t_csv" | bc -l)"
-for book in shared inline; do
-  t=$(for _ in 1 2 3; do seconds "$cli" --count "$tables/$book.xlsx"; done | median)
-  printf '%-34s %12s %10.2f\n' ".xlsx, $book strings" "$(stat -c %s "$tables/$book.xlsx")" "$t"
-done
+# Wall seconds, processor seconds (user and system) and peak KiB of one run;
+# on this shared machine the processor time varies less than the wall time.
+measure() { /usr/bin/time -f '%e %U %S %M' "$@" 2>&1 >/dev/null | tail -1 | awk '{print $1, $2 + $3, $4}'; }
+# name, file, runs → one row: medians of each figure, the runs taken in turns
+# with the text list's, so the speed against it compares like with like.
+printf '%-30s %10s %10s %14s %9s %11s\n' "LIST read by --count" bytes seconds "processor s" "peak KiB" "against list"
+row() {
+  local name=$1 file=$2 n=$3 wall='' cpu='' kib='' list_cpu='' w c k
+  for _ in $(seq "$n"); do
+    read -r w c k < <(measure "$cli" --count "$file"); wall+=" $w" cpu+=" $c" kib+=" $k"
+    read -r _ c _ < <(measure "$cli" --count "$tables/list.txt"); list_cpu+=" $c"
+  done
+  wall=$(median <<<"$wall") cpu=$(median <<<"$cpu") kib=$(median <<<"$kib") list_cpu=$(median <<<"$list_cpu")
+  printf '%-30s %10s %10.2f %14.2f %9s %11.2f\n' "$name" "$(stat -c %s "$file")" "$wall" "$cpu" "$kib" \
+    "$(echo "$list_cpu / $cpu" | bc -l)"
+}
+row "text list, 10^6 keywords" "$tables/list.txt" "$runs"
+row "CSV, keyword column of three" "$tables/table.csv" "$runs"
+row ".xlsx, shared strings" "$tables/shared.xlsx" 3
+row ".xlsx, inline strings" "$tables/inline.xlsx" 3
