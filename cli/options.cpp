@@ -339,7 +339,7 @@ Parsed parseOptions(std::span<const std::string> args)
         o.tables = tables.resolve(o.lists);
     } catch (const UsageError& e) {
         return usageError(e.what());
-    } catch (const std::invalid_argument& e) { // the table options' own rules
+    } catch (const TableOptionError& e) {
         return usageError(e.what());
     }
     o.report = count ? Report::Count : size ? Report::Size : check ? Report::Check : Report::Lines;

@@ -4,7 +4,6 @@
 #include "tables/table_file.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace quorlen::cli {
 
@@ -54,7 +53,7 @@ void TableOptions::addColumn(std::string_view value)
 {
     const Targeted t = targeted(value);
     if (t.value.empty())
-        throw std::invalid_argument("--column needs a column's header or number");
+        throw TableOptionError("--column needs a column's header or number");
     (t.list ? byList[*t.list] : every).column = std::string(t.value);
 }
 
@@ -62,7 +61,7 @@ void TableOptions::addSheet(std::string_view value)
 {
     const Targeted t = targeted(value);
     if (t.value.empty())
-        throw std::invalid_argument("--sheet needs a sheet's name");
+        throw TableOptionError("--sheet needs a sheet's name");
     (t.list ? byList[*t.list] : every).sheet = std::string(t.value);
 }
 
@@ -75,20 +74,20 @@ std::vector<TableChoice> TableOptions::resolve(const std::vector<std::string>& l
         });
     };
     if (every.column && !any([](TableKind) { return true; }))
-        throw std::invalid_argument("--column goes with LISTs that are tables (named .csv, .tsv, .xlsx or .ods)");
+        throw TableOptionError("--column goes with LISTs that are tables (named .csv, .tsv, .xlsx or .ods)");
     if (every.sheet && !any(isWorkbook))
-        throw std::invalid_argument("--sheet goes with LISTs that are workbooks (named .xlsx or .ods)");
+        throw TableOptionError("--sheet goes with LISTs that are workbooks (named .xlsx or .ods)");
 
     std::vector<TableChoice> choices(lists.size(), every);
     for (const auto& [list, choice] : byList) {
         if (choice.column) {
             if (const auto why = notForList(lists, list, false))
-                throw std::invalid_argument(optionText("column", list, *choice.column) + ": " + *why);
+                throw TableOptionError(optionText("column", list, *choice.column) + ": " + *why);
             choices[list - 1].column = choice.column;
         }
         if (choice.sheet) {
             if (const auto why = notForList(lists, list, true))
-                throw std::invalid_argument(optionText("sheet", list, *choice.sheet) + ": " + *why);
+                throw TableOptionError(optionText("sheet", list, *choice.sheet) + ": " + *why);
             choices[list - 1].sheet = choice.sheet;
         }
     }
