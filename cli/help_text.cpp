@@ -22,6 +22,7 @@ Output:
       --append           add to FILE instead of replacing it
       --force            write even when FILE's file system lacks the space
                          the output needs (checked before anything is opened)
+  FILE may not be one of the LISTs: the run would replace or grow the list.
 
 Lines:
       --separator=TEXT   put TEXT between two non-empty parts (default: a space)
