@@ -1,5 +1,7 @@
 #include "engine/rows/row_format.h"
 
+#include "engine/rows/row_values.h"
+
 #include <algorithm>
 #include <array>
 
@@ -56,7 +58,7 @@ RowPieces linePieces(const RowFormat& f)
     for (const MatchType t : matchesOf(f)) {
         const std::string_view open = t == MatchType::Phrase ? "\"" : t == MatchType::Exact ? "[" : "";
         const std::string_view close = t == MatchType::Phrase ? "\"" : t == MatchType::Exact ? "]" : "";
-        p.types.push_back({minus + std::string(open), {}, std::string(close) + f.line.lineEnd});
+        p.types.push_back({minus + std::string(open), {}, {}, std::string(close) + f.line.lineEnd});
     }
     return p;
 }
@@ -65,12 +67,24 @@ void checkFile(const RowFormat& f)
 {
     if (!f.line.prefix.empty() || !f.line.suffix.empty())
         throw FormatError(std::string(platformOf(f.file)) + " takes no prefix or suffix");
-    if (f.campaign.empty())
+    if (!f.campaign.empty() && f.campaignColumn)
+        throw FormatError("a campaign name and a campaign column exclude each other");
+    if (f.campaign.empty() && !f.campaignColumn)
         throw FormatError(std::string(platformOf(f.file)) + " needs a campaign");
     if (!f.adGroup.empty() && f.adGroupColumn)
         throw FormatError("an ad group name and an ad group column exclude each other");
     if (!f.negative && f.adGroup.empty() && !f.adGroupColumn)
         throw FormatError(std::string(platformOf(f.file)) + " needs an ad group for positive keywords");
+    // Both platforms refuse a bid on a negative keyword; a landing page or a
+    // pause means nothing for one.
+    if (f.negative && (!f.bid.empty() || !f.finalUrl.empty() || f.status))
+        throw FormatError("negative keywords take no bid, final URL or status");
+    if (!f.bid.empty())
+        if (const auto problem = bidProblem(f.bid))
+            throw FormatError(*problem);
+    if (!f.finalUrl.empty())
+        if (const auto problem = finalUrlProblem(f.finalUrl))
+            throw FormatError(*problem);
 }
 
 bool inAdGroup(const RowFormat& f)
@@ -78,39 +92,70 @@ bool inAdGroup(const RowFormat& f)
     return !f.adGroup.empty() || f.adGroupColumn.has_value();
 }
 
-// Google Ads Editor's CSV: Campaign, Ad group, Keyword, Criterion Type; a
-// negative names its level in the criterion type.
+// A name given once, as a CSV field; nothing when a column names each row's.
+std::string fixedName(const std::string& name, const std::optional<std::size_t>& column)
+{
+    return column ? std::string() : csvField(name);
+}
+
+// Google Ads Editor's CSV: Campaign, Ad group, Keyword, Criterion Type, and
+// Max CPC, Final URL and Status when given; a negative names its level in
+// the criterion type.
 RowPieces googlePieces(const RowFormat& f)
 {
     checkFile(f);
     RowPieces p;
     p.csv = true;
-    p.header = "Campaign,Ad group,Keyword,Criterion Type" + f.line.lineEnd;
+    std::string columns = "Campaign,Ad group,Keyword,Criterion Type";
+    std::string values;
+    if (!f.bid.empty()) {
+        columns += ",Max CPC";
+        values += "," + f.bid;
+    }
+    if (!f.finalUrl.empty()) {
+        columns += ",Final URL";
+        values += "," + csvField(f.finalUrl);
+    }
+    if (f.status) {
+        columns += ",Status";
+        values += "," + std::string(statusWord(f.file, *f.status));
+    }
+    p.header = columns + f.line.lineEnd;
     const std::string kind = !f.negative ? "" : inAdGroup(f) ? "Negative " : "Campaign Negative ";
-    const std::string fixedGroup = f.adGroupColumn ? "" : csvField(f.adGroup);
     for (const MatchType t : matchesOf(f)) {
-        p.types.push_back({csvField(f.campaign) + "," + fixedGroup, ",\"",
-                           "\"," + csvField(kind + std::string(titleOf(t))) + f.line.lineEnd});
+        p.types.push_back({fixedName(f.campaign, f.campaignColumn), "," + fixedName(f.adGroup, f.adGroupColumn), ",\"",
+                           "\"," + csvField(kind + std::string(titleOf(t))) + values + f.line.lineEnd});
     }
     return p;
 }
 
-// Microsoft Advertising's bulk file for campaigns and ad groups that exist:
-// the record type names the level of a negative, which is phrase or exact.
+// Microsoft Advertising's bulk file: every record under one header, the
+// Format Version record first. The record type names the level of a
+// negative, which is phrase or exact. Final Url is a column only when given.
+constexpr std::string_view kMicrosoftColumns =
+    "Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name";
+
+std::string microsoftStatus(const RowFormat& f)
+{
+    return std::string(statusWord(FileFormat::MicrosoftAds, f.status.value_or(KeywordStatus::Enabled)));
+}
+
 RowPieces microsoftPieces(const RowFormat& f)
 {
     checkFile(f);
     RowPieces p;
     p.csv = true;
-    p.header = "Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name"
-               + f.line.lineEnd + "Format Version,,,,,,,,,,,6.0" + f.line.lineEnd;
+    const bool url = !f.finalUrl.empty();
+    p.header = std::string(kMicrosoftColumns) + (url ? ",Final Url" : "") + f.line.lineEnd + "Format Version,,,,,,,,,,,6.0"
+               + (url ? "," : "") + f.line.lineEnd;
     const std::string type = !f.negative ? "Keyword" : inAdGroup(f) ? "Ad Group Negative Keyword" : "Campaign Negative Keyword";
-    const std::string fixedGroup = f.adGroupColumn ? "" : csvField(f.adGroup);
     for (const MatchType t : matchesOf(f)) {
         if (f.negative && t == MatchType::Broad)
             throw FormatError("Microsoft Advertising takes negative keywords in phrase or exact match only, not broad");
-        p.types.push_back({type + ",Active,,," + csvField(f.campaign) + "," + fixedGroup, ",,,\"",
-                           "\"," + std::string(titleOf(t)) + ",," + f.line.lineEnd});
+        p.types.push_back({type + "," + microsoftStatus(f) + ",,," + fixedName(f.campaign, f.campaignColumn),
+                           "," + fixedName(f.adGroup, f.adGroupColumn), ",,,\"",
+                           "\"," + std::string(titleOf(t)) + "," + f.bid + "," + (url ? "," + csvField(f.finalUrl) : "")
+                               + f.line.lineEnd});
     }
     return p;
 }
@@ -126,13 +171,23 @@ RowPieces rowPieces(const RowFormat& format)
 {
     switch (format.file) {
     case FileFormat::Lines:
-        if (format.adGroupColumn || !format.adGroup.empty() || !format.campaign.empty())
+        if (format.adGroupColumn || !format.adGroup.empty() || !format.campaign.empty() || format.campaignColumn)
             throw FormatError("campaigns and ad groups belong to the Google Ads and Microsoft Advertising files");
+        if (!format.bid.empty() || !format.finalUrl.empty() || format.status)
+            throw FormatError("bids, final URLs and statuses belong to the Google Ads and Microsoft Advertising files");
         return linePieces(format);
     case FileFormat::GoogleAds: return googlePieces(format);
     case FileFormat::MicrosoftAds: return microsoftPieces(format);
     }
     throw FormatError("unknown file format");
+}
+
+std::string microsoftAdGroupRecord(const RowFormat& format, std::string_view campaign, std::string_view adGroup)
+{
+    // Type, Status, Id and Parent Id (empty: a new ad group under the campaign
+    // named), Campaign, Ad Group, then the keyword columns left empty.
+    return "Ad Group," + microsoftStatus(format) + ",,," + csvField(campaign) + "," + csvField(adGroup) + ",,,,,,"
+           + (format.finalUrl.empty() ? "" : ",") + format.line.lineEnd;
 }
 
 std::string csvField(std::string_view text)
