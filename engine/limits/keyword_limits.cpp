@@ -18,17 +18,20 @@ static_assert(KeywordShape::kCharCap > kMicrosoftAdsMaxChars && KeywordShape::kC
 // WideCount takes over where the first column joins.
 __extension__ using Count = unsigned __int128;
 
-// Shapes are indexed by characters, words, whether they hold a refused
-// character, and one flag: a prefix of a keyword keeps whether it ends in a
-// word, a suffix whether it starts in one.
+// Shapes are indexed by characters, words and one flag (a prefix of a
+// keyword keeps whether it ends in a word, a suffix whether it starts in
+// one), the shapes that hold a refused character after all the others. A
+// run without such a character needs only the first half: tables sized to
+// it keep that common case as fast as counting lengths alone.
 constexpr std::size_t kChars = KeywordShape::kCharCap + 1;
 constexpr std::size_t kWords = KeywordShape::kWordCap + 1;
-constexpr std::size_t kShapes = kChars * kWords * 4;
-using Tail = std::vector<Count>; // combinations by suffix shape
+constexpr std::size_t kPlainShapes = kChars * kWords * 2;
+constexpr std::size_t kShapes = kPlainShapes * 2;
+using Tail = std::vector<Count>; // combinations by suffix shape: kPlainShapes or kShapes of them
 
 std::size_t indexOf(const KeywordShape& shape, bool flag)
 {
-    return ((std::size_t{shape.chars} * kWords + shape.words) * 2 + (shape.refused ? 1 : 0)) * 2 + (flag ? 1 : 0);
+    return (shape.refused ? kPlainShapes : 0) + (std::size_t{shape.chars} * kWords + shape.words) * 2 + (flag ? 1 : 0);
 }
 
 std::size_t prefixIndex(const KeywordShape& shape)
@@ -44,10 +47,10 @@ std::size_t suffixIndex(const KeywordShape& shape)
 KeywordShape shapeAt(std::size_t index, bool startsInWord, bool endsInWord)
 {
     KeywordShape shape;
-    const std::size_t charsAndWords = index / 4;
+    const std::size_t charsAndWords = index % kPlainShapes / 2;
     shape.chars = static_cast<std::uint8_t>(charsAndWords / kWords);
     shape.words = static_cast<std::uint8_t>(charsAndWords % kWords);
-    shape.refused = index / 2 % 2 == 1;
+    shape.refused = index >= kPlainShapes;
     shape.startsInWord = startsInWord && !shape.empty();
     shape.endsInWord = endsInWord && !shape.empty();
     return shape;
@@ -109,12 +112,13 @@ LimitCounts wide(const Breaks& breaks, Count keywords)
 // characters and w words (capped counts).
 class AtLeast {
 public:
-    static constexpr int kKinds = 4;
     static int kind(bool refused, int flag) { return (refused ? 2 : 0) + flag; }
 
-    explicit AtLeast(const Tail& tail) : sums_(kKinds * (kChars + 1) * (kWords + 1))
+    explicit AtLeast(const Tail& tail)
     {
-        for (int k = 0; k < kKinds; ++k) {
+        const int kinds = tail.size() == kShapes ? 4 : 2;
+        sums_.resize(static_cast<std::size_t>(kinds) * (kChars + 1) * (kWords + 1));
+        for (int k = 0; k < kinds; ++k) {
             for (std::size_t c = kChars; c-- > 1;) {
                 for (std::size_t w = kWords; w-- > 0;) {
                     KeywordShape shape;
@@ -146,9 +150,10 @@ private:
 };
 
 // The breaks among the keywords whose suffixes the tail counts, by the shape
-// of the prefix before them.
+// of the prefix before them (as many shapes as the tail has).
 std::vector<LimitCounts> breaksAfter(const Tail& tail, const KeywordShape& separator)
 {
+    const bool refusals = tail.size() == kShapes;
     Count keywords = 0;
     Breaks alone; // with nothing before: the suffix is the keyword
     for (std::size_t q = 0; q < tail.size(); ++q) {
@@ -158,7 +163,7 @@ std::vector<LimitCounts> breaksAfter(const Tail& tail, const KeywordShape& separ
     const AtLeast atLeast(tail);
     const Count emptySuffixes = tail[suffixIndex(KeywordShape{})];
 
-    std::vector<LimitCounts> table(kShapes);
+    std::vector<LimitCounts> table(tail.size());
     for (std::size_t p = 0; p < table.size(); ++p) {
         const KeywordShape prefix = prefixAt(p);
         if (prefix.empty()) {
@@ -176,6 +181,8 @@ std::vector<LimitCounts> breaksAfter(const Tail& tail, const KeywordShape& separ
             const int chars100 = kMicrosoftAdsMaxChars + 1 - joint.chars;
             const int words10 = kGoogleAdsMaxWords + 1 - joint.words + merged;
             for (const bool refused : {false, true}) {
+                if (refused && !refusals)
+                    break;
                 const int k = AtLeast::kind(refused, flag);
                 const Count over80 = atLeast(k, chars80, 0);
                 const Count over10 = atLeast(k, 0, words10);
@@ -201,7 +208,7 @@ std::vector<LimitCounts> breaksAfter(const Tail& tail, const KeywordShape& separ
 Tail prepended(const std::vector<KeywordShape>& lines, const Tail& tail, const KeywordShape& separator)
 {
     // The column's non-empty lines by their whole shape, both flags kept.
-    std::vector<std::uint64_t> byShape(kShapes * 2);
+    std::vector<std::uint64_t> byShape(tail.size() * 2);
     std::uint64_t empties = 0;
     for (const KeywordShape& line : lines) {
         if (line.empty())
@@ -269,17 +276,20 @@ KeywordLimits::KeywordLimits(const std::vector<PaddedLines>& columns, std::strin
 {
     if (columns.size() > kMaxColumns)
         throw std::invalid_argument("more than five columns");
+    bool refusals = separator_.refused;
     for (const PaddedLines& lines : columns) {
         if (lines.count() <= 0)
             throw std::invalid_argument("a column without lines");
         Column c;
         c.lines.reserve(static_cast<std::size_t>(lines.count()));
-        for (std::int32_t i = 0; i < lines.count(); ++i)
+        for (std::int32_t i = 0; i < lines.count(); ++i) {
             c.lines.push_back(shapeOf(lines.line(i)));
+            refusals = refusals || c.lines.back().refused;
+        }
         keywordCount_ *= WideCount(static_cast<std::uint64_t>(lines.count()));
         columns_.push_back(std::move(c));
     }
-    Tail tail(kShapes); // after the last column: one empty suffix
+    Tail tail(refusals ? kShapes : kPlainShapes); // after the last column: one empty suffix
     tail[suffixIndex(KeywordShape{})] = 1;
     for (std::size_t j = columns_.size(); j-- > 0;) {
         columns_[j].after = breaksAfter(tail, separator_);
@@ -312,7 +322,7 @@ LimitCounts KeywordLimits::countsBefore(const WideCount& n) const
         digits = digitsOf(n);
 
     KeywordShape prefix; // the parts of n's digits so far, joined
-    std::vector<std::uint64_t> byShape(kShapes);
+    std::vector<std::uint64_t> byShape(columns_.front().after.size());
     for (std::size_t j = 0; j < columns_.size(); ++j) {
         const Column& c = columns_[j];
         const std::uint32_t d = digits[j];
