@@ -121,6 +121,11 @@ std::string usageText(FormatProblem problem, const RowFormat& format)
         return "Microsoft Advertising takes negative keywords in phrase or exact match only: "
                "add --match=phrase, --match=exact or --match=phrase,exact";
     case FormatProblem::MatchTypeTwice: break; // matchTypes refuses it, naming the list as written
+    case FormatProblem::ValuesInLines:
+    case FormatProblem::CampaignNameAndColumn:
+    case FormatProblem::ValuesOnNegatives:
+    case FormatProblem::BidRefused:
+    case FormatProblem::FinalUrlRefused: break;
     }
     return formatProblemText(problem, format);
 }

@@ -1,5 +1,7 @@
 #include "engine/rows/ordered_rows.h"
 
+#include "engine/rows/file_head.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -10,10 +12,9 @@ OrderedRows::OrderedRows(std::vector<PaddedLines> columns, const RowFormat& form
     : format_(format), orderCount_(columnOrderCount(columns.size())), columns_(std::move(columns))
 {
     format_.header = false;
-    if (format.header && !writesBareLines(format))
-        header_ = rowPieces(format).header;
     const std::lock_guard lock(mutex_);
     const std::shared_ptr<const RowSequence> first = build(0); // a format the columns cannot take throws here
+    header_ = fileHead(columns_.inOrder(columnOrder(columns_.size(), 0)), format); // the order given
     rowsPerOrder_ = first->lineCount();
     bytesPerOrder_ = first->bytesBefore(rowsPerOrder_);
 }
@@ -88,6 +89,8 @@ std::shared_ptr<const RowSequence> OrderedRows::build(std::uint64_t order) const
     RowFormat format = format_;
     if (format.adGroupColumn && *format.adGroupColumn < columnsInOrder.size())
         format.adGroupColumn = positionIn(columnsInOrder, *format.adGroupColumn);
+    if (format.campaignColumn && *format.campaignColumn < columnsInOrder.size())
+        format.campaignColumn = positionIn(columnsInOrder, *format.campaignColumn);
     // Dropped before the new one is built, so memory holds kKeptOrders at most.
     if (kept_.size() == kKeptOrders) {
         const auto oldest = std::min_element(kept_.begin(), kept_.end(),

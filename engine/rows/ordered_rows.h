@@ -17,10 +17,11 @@ namespace quorlen {
 
 // The rows of the columns in every order, one after another: order b (in
 // the lexicographic order of the columns' positions) is the whole row
-// sequence of the columns in that order, with the same format and the ad
-// group column following its list. Every order has the same rows and bytes,
-// so row n is row n mod T of order n div T (T rows per order) and its
-// offset is arithmetic. A file's header stands once, before row 0.
+// sequence of the columns in that order, with the same format and the
+// campaign and ad group columns following their lists. Every order has the
+// same rows and bytes, so row n is row n mod T of order n div T (T rows per
+// order) and its offset is arithmetic. A file's head stands once, before
+// row 0.
 //
 // Each order's RowSequence holds a copy of the lists, so only a few are
 // kept, built when a row of theirs is asked for: the jobs of a run work on
@@ -54,7 +55,7 @@ private:
     std::shared_ptr<const RowSequence> rowsIn(std::uint64_t order) const;
     std::shared_ptr<const RowSequence> build(std::uint64_t order) const; // under mutex_
 
-    RowFormat format_; // without the header, the ad group column as given
+    RowFormat format_; // without the header, the named columns as given
     std::string header_;
     std::uint64_t orderCount_ = 1;
     WideCount rowsPerOrder_;

@@ -40,6 +40,7 @@ TEST_F(CliTest, MatchTypesAndPlatformFiles)
         {"MicrosoftAdGroupNegatives", {"--format=microsoft-ads", "--campaign=C", "--ad-group=G", "--negative", "--match=phrase", "--line-end=lf"},
          "Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name\n"
          "Format Version,,,,,,,,,,,6.0\n"
+         "Ad Group,Active,,,C,G,,,,,,\n"
          "Ad Group Negative Keyword,Active,,,C,G,,,\"acme\",Phrase,,\n"
          "Ad Group Negative Keyword,Active,,,C,G,,,\"acme shoes\",Phrase,,\n"
          "Ad Group Negative Keyword,Active,,,C,G,,,\"big, \"\"best\"\"\",Phrase,,\n"
