@@ -4,6 +4,7 @@
 #include "end_report.h"
 #include "failure.h"
 #include "engine/rows/headed_rows.h"
+#include "engine/writer/block_buffer.h"
 #include "engine/writer/sequence_writer.h"
 #include "messages.h"
 #include "output_opening.h"
@@ -100,6 +101,11 @@ int writeSplit(const Options& o, const Environment& env, const LineSource& rows,
     const SplitFiles files(*o.output, *o.splitRows, part, range);
     checkSpace(o, env, files.bytes(rows, head.size()), files);
     ProgressShown progress(o, env, range.count);
+    // One set of job buffers for all the files: each writer run would
+    // otherwise allocate and clear its own.
+    BlockBuffers buffers;
+    WriteOptions options = writeOptions(o, env);
+    options.buffers = &buffers;
     WriteResult total;
     std::string failure;
     std::optional<WideCount> lastOpened;
@@ -125,8 +131,12 @@ int writeSplit(const Options& o, const Environment& env, const LineSource& rows,
         failure = "Cannot write file " + name;
         const SplitFiles::File share = files.file(n);
         const HeadedRows fileRows(rows, head, share.rows);
-        WriteResult result = writeLines(fileRows, share.written, fd, stopFlag(env), writeOptions(o, env),
-                                        progress.hook(total.linesWritten));
+        // A file of one block has work for one job only: no thread to start.
+        WriteOptions fileOptions = options;
+        if (fileRows.bytesOf(share.written) <= WideCount(options.blockBytes))
+            fileOptions.jobs = 1;
+        WriteResult result =
+            writeLines(fileRows, share.written, fd, stopFlag(env), fileOptions, progress.hook(total.linesWritten));
         if (result.error == 0)
             result.error = file.close();
         result.linesWritten += total.linesWritten;
