@@ -72,7 +72,7 @@ int runSelection(const Options& o, const Environment& env)
     const std::string head = splitHead(o, lists.columns, format);
     const std::unique_ptr<const LineSource> rows = rowSource(std::move(lists.columns), format, o.orders);
     const WideCount total = rows->lineCount();
-    const LineRange part = selectedRange({o.selection.part, o.selection.parts, {}, {}}, total);
+    const LineRange part = partRange(o.selection, total);
     const LineRange range = selectedRange(o.selection, total);
 
     if (o.report == Report::Count) {

@@ -125,8 +125,8 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
         std::vector<std::string> options;
         std::size_t groups, over, fullest;
     };
-    // Per line of each naming list and match type, 3,000 keywords (times 6
-    // orders of three lists with --orders=all).
+    // 3 campaign lines x 5 ad group lines x 3,000 keywords x 2 match types:
+    // 90,000 rows in the order given, six times as many in every order.
     const std::vector<Case> cases{
         {{"--campaign=C", "--ad-group-column=3"}, 3, 1, 3 * 3 * 3000 * 2},
         {{"--campaign-column=2", "--ad-group-column=3"}, 6, 1, 2 * 3 * 3000 * 2},
