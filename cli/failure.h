@@ -14,6 +14,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A usage error that shows only once the lists are read (an option's value
+// that the lists' rows make wrong): told as parseOptions tells one, with the
+// hint to --help, and exits 2.
+class UsageFailure : public Failure {
+public:
+    using Failure::Failure;
+};
+
 // A stop signal that came before any line was written: the exit code says
 // it all, and there is nothing to resume.
 struct StoppedEarly {
