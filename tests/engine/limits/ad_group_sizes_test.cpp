@@ -44,6 +44,8 @@ TEST(AdGroupSizesTest, ArithmeticMatchesTheRowsCounted)
         keywords.push_back("k" + std::to_string(i));
     const Lines groups{"a", "b", "a", "a"};
     const Lines campaigns{"c1", "c2", "c1"};
+    Lines withEmpty(keywords.begin(), keywords.begin() + 1000);
+    withEmpty.push_back("");
     struct Case {
         const char* name;
         std::vector<Lines> columns;
@@ -58,6 +60,9 @@ TEST(AdGroupSizesTest, ArithmeticMatchesTheRowsCounted)
         {"CampaignsFromAList", {campaigns, keywords}, 0, {}, ColumnOrders::Given},
         {"CampaignsAndGroups", {campaigns, groups, keywords}, 0, 1, ColumnOrders::Given},
         {"OneListNamesBoth", {groups, keywords}, 0, 0, ColumnOrders::All},
+        // Every order writes each keyword once: orders leave out the
+        // keywords with an empty part that an earlier order wrote.
+        {"EveryOrderEachKeywordOnce", {campaigns, withEmpty, groups, {"x", ""}}, 0, 2, ColumnOrders::All},
     };
     for (const Case& c : cases) {
         RowFormat format;
@@ -72,6 +77,12 @@ TEST(AdGroupSizesTest, ArithmeticMatchesTheRowsCounted)
         ASSERT_TRUE(sizes.has_value()) << c.name;
         EXPECT_EQ(*sizes, countedFromRows(*rows)) << c.name;
         EXPECT_GT(sizes->overLimit, WideCount()) << c.name << ": a case that shows the limit";
+        if (c.orders == ColumnOrders::All && c.columns.size() > 3) {
+            WideCount everyOrder(2 * 24);
+            for (const Lines& list : c.columns)
+                everyOrder *= WideCount(list.size());
+            EXPECT_LT(rows->lineCount(), everyOrder) << c.name << ": a case that leaves keywords out";
+        }
     }
 }
 

@@ -147,7 +147,8 @@ TEST(RowLimitsTest, EveryOrderCountsEachKeywordOnce)
             std::vector<Lines> columns;
             for (std::size_t j = 0; j < k; ++j) {
                 const std::string tag(1, static_cast<char>('a' + j));
-                Lines lines{std::string(22 + 3 * j, tag[0]), "w x " + tag, "z" + tag};
+                // The second list's first line ends in a character Google refuses.
+                Lines lines{std::string(21 + 3 * j, tag[0]) + (j == 1 ? ";" : tag), "w x " + tag, "z" + tag};
                 if (k == 5)
                     lines.pop_back();
                 if (empties == 2 || (empties == 1 && j % 2 == 1))
@@ -166,6 +167,7 @@ TEST(RowLimitsTest, EveryOrderCountsEachKeywordOnce)
                 const RowFormat f = withTypes(types, separator);
                 const std::size_t total = keywords.size();
                 const LimitCounts all = expectedCounts(keywords, 0, total);
+                ASSERT_EQ(all.refusedByGoogle.isZero(), k == 1) << name;
                 EXPECT_EQ(rowLimitCounts(paddedColumns(columns), f, ColumnOrders::All, {0, total}), all) << name;
                 EXPECT_EQ(WideCount(types) * keywordLimitCounts(paddedColumns(columns), separator, ColumnOrders::All), all)
                     << name;

@@ -93,6 +93,23 @@ std::vector<Format> formats()
     microsoft.adGroup = "G\"1";
     microsoft.line.separator = "\"";
     out.push_back({"MicrosoftQuotedSeparator", microsoft, true});
+    // Names from the first list wherever it stands, and the values every
+    // row carries: the head's Ad Group records and each row's constant bytes.
+    RowFormat microsoftCampaigns;
+    microsoftCampaigns.file = FileFormat::MicrosoftAds;
+    microsoftCampaigns.campaignColumn = 0;
+    microsoftCampaigns.adGroup = "G";
+    microsoftCampaigns.matches = {MatchType::Exact, MatchType::Phrase};
+    microsoftCampaigns.bid = "1.5";
+    microsoftCampaigns.finalUrl = "https://example.com/a,b";
+    microsoftCampaigns.status = KeywordStatus::Paused;
+    out.push_back({"MicrosoftCampaignsFromTheFirstWithValues", microsoftCampaigns, true});
+    RowFormat googleBoth = google;
+    googleBoth.campaign.clear();
+    googleBoth.campaignColumn = 0;
+    googleBoth.bid = "0.05";
+    googleBoth.status = KeywordStatus::Enabled;
+    out.push_back({"GoogleCampaignsAndGroupsFromTheFirstWithValues", googleBoth, true});
     return out;
 }
 
