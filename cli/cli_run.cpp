@@ -9,6 +9,7 @@
 #include "list_reading.h"
 #include "messages.h"
 #include "options.h"
+#include "output_opening.h"
 #include "output_run.h"
 #include "refused_lists.h"
 #include "row_options.h"
