@@ -1,10 +1,14 @@
 // Any bytes, read as a keyword file into a memo and read back line by line
-// the way a run reads a slot, must come out as the file's bytes: cut at the
-// first NUL, with every CR LF, lone CR and lone LF one line break, and every
-// other byte as it was. A file too large for the memo must be refused with
-// the capacity error and nothing else.
+// the way a run reads a slot, must come out as the file's text: a UTF-8 mark
+// dropped, UTF-16 behind its mark decoded to UTF-8, the rest as it was, cut
+// at the first NUL, with every CR LF, lone CR and lone LF one line break.
+// UTF-16 that cannot be decoded must be refused with the engine's error, as
+// may a file without a mark whose start holds NULs (taken for UTF-16); a
+// file too large for the memo with the capacity error and nothing else.
 
 #include "ansi_text.h"
+#include "engine/core/engine_error.h"
+#include "engine/lists/list_text.h"
 #include "keyword_file.h"
 #include "memo_slot.h"
 #include "memo_text.h"
@@ -26,19 +30,104 @@
 
 namespace {
 
-// What the memo must hold, worked out the plain way, apart from the code
-// under test.
+// The text of a file, worked out the plain way, apart from the code under
+// test: nothing when it must be refused.
+struct ModelText {
+    std::optional<std::string> text;
+    quorlen::ListReading reading;
+};
+
+void appendUtf8(std::string& out, char32_t cp)
+{
+    const auto byte = [&](char32_t b) { out += static_cast<char>(b); };
+    if (cp < 0x80) {
+        byte(cp);
+    } else if (cp < 0x800) {
+        byte(0xC0 | (cp >> 6));
+        byte(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        byte(0xE0 | (cp >> 12));
+        byte(0x80 | ((cp >> 6) & 0x3F));
+        byte(0x80 | (cp & 0x3F));
+    } else {
+        byte(0xF0 | (cp >> 18));
+        byte(0x80 | ((cp >> 12) & 0x3F));
+        byte(0x80 | ((cp >> 6) & 0x3F));
+        byte(0x80 | (cp & 0x3F));
+    }
+}
+
+// The line, from 1, on which what follows text starts.
+std::size_t linesBefore(std::string_view text)
+{
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
+ModelText utf16Model(std::string_view units, bool bigEndian)
+{
+    ModelText m;
+    m.reading.encoding = bigEndian ? quorlen::ListEncoding::Utf16Be : quorlen::ListEncoding::Utf16Le;
+    std::vector<char32_t> u;
+    for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(units[i]);
+        const auto b = static_cast<unsigned char>(units[i + 1]);
+        u.push_back(bigEndian ? static_cast<char32_t>(a << 8 | b) : static_cast<char32_t>(b << 8 | a));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        if (u[i] == 0) {
+            m.reading.nulLine = linesBefore(text);
+            m.text = text;
+            return m;
+        }
+        if (u[i] >= 0xDC00 && u[i] <= 0xDFFF)
+            return m;
+        if (u[i] >= 0xD800 && u[i] <= 0xDBFF) {
+            if (i + 1 == u.size() || u[i + 1] < 0xDC00 || u[i + 1] > 0xDFFF)
+                return m;
+            appendUtf8(text, 0x10000 + ((u[i] - 0xD800) << 10) + (u[i + 1] - 0xDC00));
+            ++i;
+            continue;
+        }
+        appendUtf8(text, u[i]);
+    }
+    if (units.size() % 2 == 0)
+        m.text = text;
+    return m;
+}
+
+ModelText modelText(std::string_view file)
+{
+    if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF"))
+        return utf16Model(file.substr(2), file[0] == '\xFE');
+    ModelText m;
+    if (file.starts_with("\xEF\xBB\xBF")) {
+        m.reading.encoding = quorlen::ListEncoding::Utf8Mark;
+        file.remove_prefix(3);
+    }
+    const std::size_t nul = file.find('\0');
+    m.text = std::string(file.substr(0, nul));
+    if (nul != std::string_view::npos)
+        m.reading.nulLine = linesBefore(*m.text);
+    return m;
+}
+
+// What the memo must hold.
 struct Expected {
     std::string text;                // breaks as '\n'
     std::vector<std::string> lines;  // an empty last line is no line
-    std::size_t bytes = 0;           // file bytes before the first NUL
+    std::size_t bytes = 0;           // the text's bytes
     std::size_t longestLine = 0;
 };
 
-Expected expect(std::string_view file)
+Expected expect(std::string_view kept)
 {
     Expected e;
-    const std::string_view kept = file.substr(0, file.find('\0'));
     e.bytes = kept.size();
     for (std::size_t i = 0; i < kept.size(); ++i) {
         if (kept[i] == '\r' && i + 1 < kept.size() && kept[i + 1] == '\n')
@@ -141,6 +230,28 @@ void checkMemo(const QString& text, const Expected& e)
         check(m.slot.line(static_cast<std::int32_t>(i)) == e.lines[i], "a line reads back wrong");
 }
 
+// The engine's reading against the model; its refusal, if any.
+std::optional<std::string> checkListText(std::string_view file, const ModelText& m)
+{
+    try {
+        const quorlen::ListText text(file);
+        check(m.text.has_value(), "read what cannot be decoded");
+        check(text.bytes() == *m.text, "the text read is not the model's");
+        check(text.reading() == m.reading, "the reading is not the model's");
+        return std::nullopt;
+    } catch (const quorlen::EngineError& e) {
+        if (!m.text) // the model refuses too
+            return std::string(e.what());
+        // A file without a mark is taken for UTF-16 only for NULs at its start.
+        check(m.reading.encoding != quorlen::ListEncoding::Utf16Le
+                  && m.reading.encoding != quorlen::ListEncoding::Utf16Be,
+              "refused UTF-16 that decodes");
+        const std::string_view start = file.substr(0, 256);
+        check(std::count(start.begin(), start.end(), '\0') >= 2, "refused as UTF-16 without NULs at its start");
+        return std::string(e.what());
+    }
+}
+
 } // namespace
 
 // Fontconfig keeps its font cache until the process ends.
@@ -165,7 +276,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
-    const Expected e = expect(file);
+    const ModelText m = modelText(file);
+    if (const std::optional<std::string> refusal = checkListText(file, m)) {
+        // The memo is refused with the engine's message (a front end may put
+        // the file's name in front of it).
+        try {
+            (void)quorlen::keywordText(file, {});
+            fail("the memo took a file the engine refuses");
+        } catch (const std::runtime_error& e) {
+            check(std::string_view(e.what()).find(*refusal) != std::string_view::npos,
+                  "the memo refused with another message");
+        }
+        return 0;
+    }
+    const Expected e = expect(*m.text);
     checkCapacity(file, e);
     const quorlen::MemoCapacity capacity;
     const std::optional<QString> text = read(file, capacity);

@@ -1,9 +1,12 @@
 #include "engine/lists/tidy_rules.h"
 
-#include <utf8proc.h>
+#include "engine/lists/composed_form.h"
+#include "engine/lists/tidy_lower.h"
+#include "engine/lists/tidy_trim.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,110 +15,11 @@ namespace quorlen {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// Whether line has no blank at either end, no tab and no two spaces in a
-// row: most lines, found without copying them.
-bool isTrim(std::string_view line)
-{
-    if (line.empty())
-        return true;
-    if (isBlank(line.front()) || isBlank(line.back()))
-        return false;
-    bool space = false;
-    for (const char c : line) {
-        if (c == '\t' || (c == ' ' && space))
-            return false;
-        space = c == ' ';
-    }
-    return true;
-}
-
-// Appends line without blanks at its ends and with each inner run of them
-// as one space; returns whether that differs from line.
-bool appendTrimmed(std::string& out, std::string_view line)
-{
-    if (isTrim(line))
-        return false;
-    std::size_t begin = 0;
-    std::size_t end = line.size();
-    while (begin < end && isBlank(line[begin]))
-        ++begin;
-    while (end > begin && isBlank(line[end - 1]))
-        --end;
-    bool changed = begin != 0 || end != line.size();
-    std::size_t at = begin;
-    while (at < end) {
-        std::size_t next = at;
-        while (next < end && !isBlank(line[next]))
-            ++next;
-        out.append(line.substr(at, next - at));
-        if (next == end)
-            break;
-        at = next;
-        while (isBlank(line[next]))
-            ++next;
-        changed = changed || next - at != 1 || line[at] != ' ';
-        out += ' ';
-        at = next;
-    }
-    return changed;
-}
-
-// Appends line in lower case; returns whether that differs from line.
-bool appendLowered(std::string& out, std::string_view line)
-{
-    // A line that starts in ASCII without capitals is not copied that far,
-    // and not at all when that is the whole line.
-    std::size_t at = 0;
-    while (at < line.size() && static_cast<unsigned char>(line[at]) < 0x80 && !(line[at] >= 'A' && line[at] <= 'Z'))
-        ++at;
-    if (at == line.size())
-        return false;
-    out.append(line.substr(0, at));
-    bool changed = false;
-    const auto* const bytes = reinterpret_cast<const utf8proc_uint8_t*>(line.data());
-    while (at < line.size()) {
-        const auto byte = static_cast<unsigned char>(line[at]);
-        if (byte < 0x80) {
-            // Most keywords are ASCII: no table look-up for them.
-            const bool upper = byte >= 'A' && byte <= 'Z';
-            out += static_cast<char>(upper ? byte + ('a' - 'A') : byte);
-            changed = changed || upper;
-            ++at;
-            continue;
-        }
-        utf8proc_int32_t cp = 0;
-        const utf8proc_ssize_t length
-            = utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(line.size() - at), &cp);
-        if (length <= 0) {
-            // Not UTF-8 (or not valid): the byte is kept as it is.
-            out += line[at];
-            ++at;
-            continue;
-        }
-        const auto size = static_cast<std::size_t>(length);
-        const utf8proc_int32_t lower = utf8proc_tolower(cp);
-        if (lower == cp) {
-            out.append(line.substr(at, size));
-        } else {
-            utf8proc_uint8_t encoded[4];
-            const utf8proc_ssize_t n = utf8proc_encode_char(lower, encoded);
-            out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(n));
-            changed = true;
-        }
-        at += size;
-    }
-    return changed;
-}
-
-// The lines kept so far, found by their bytes. Open addressing in a table
-// of at least twice as many slots as lines can arrive, so it never grows and
-// a million lines cost no allocation each. Slots name kept lines by index,
-// which stays valid while the kept bytes move as they grow.
+// The lines kept so far, found by their composed form. Open addressing in a
+// table of at least twice as many slots as lines can arrive, so it never
+// grows and a million lines cost no allocation each. A slot names a kept
+// line by index, which stays valid while the kept bytes move as they grow;
+// the few lines whose composition differs from their bytes keep it here.
 class KeptLines {
 public:
     KeptLines(const PaddedLines& kept, std::size_t mostLines) : kept_(kept)
@@ -127,30 +31,49 @@ public:
         mask_ = size - 1;
     }
 
-    // Whether line is not kept yet; if so, it is noted as the line kept at
-    // index next.
+    // Whether no line kept so far has line's composed form; if so, line is
+    // noted as the one kept at index next.
     bool add(std::string_view line, std::int32_t next)
     {
-        const std::size_t hash = std::hash<std::string_view>{}(line);
+        const std::optional<std::string_view> composed = composedForm_.ifDifferent(line);
+        const std::string_view form = composed ? *composed : line;
+        const std::size_t hash = std::hash<std::string_view>{}(form);
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
         for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
             Slot& slot = slots_[at];
-            if (slot.line < 0) {
-                slot = {tag, next};
+            if (slot.form == kEmpty) {
+                slot = {tag, composed ? composedSlot(form) : next};
                 return true;
             }
-            if (slot.tag == tag && kept_.line(slot.line) == line)
+            if (slot.tag == tag && formOf(slot) == form)
                 return false;
         }
     }
 
 private:
+    static constexpr std::int32_t kEmpty = -1;
+
     struct Slot {
-        std::uint32_t tag = 0;  // high bits of the line's hash, to skip most byte compares
-        std::int32_t line = -1; // index in kept_; -1 for an empty slot
+        std::uint32_t tag = 0; // high bits of the form's hash, to skip most byte compares
+        // A kept line's index, whose bytes are its form; kEmpty; or, below
+        // that, -2 - the index of a form in composed_.
+        std::int32_t form = kEmpty;
     };
 
+    std::int32_t composedSlot(std::string_view form)
+    {
+        composed_.append(form);
+        return -2 - (composed_.count() - 1);
+    }
+
+    std::string_view formOf(const Slot& slot) const
+    {
+        return slot.form >= 0 ? kept_.line(slot.form) : composed_.line(-2 - slot.form);
+    }
+
     const PaddedLines& kept_;
+    PaddedLines composed_;
+    ComposedForm composedForm_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
 };

@@ -10,16 +10,20 @@ namespace quorlen {
 // Which tidy rules a list goes through; they apply in the order of the
 // fields, each to what the one before it left.
 struct TidyRules {
-    // Spaces and tabs cut from both ends of a line; a run of them inside it
-    // becomes one space.
+    // Spaces (tabs and every Unicode space separator, the no-break and
+    // ideographic spaces among them) cut from both ends of a line, each run
+    // of them inside it made one space, and zero-width spaces and joiners
+    // removed (see appendTrimmed).
     bool trim = false;
     // Unicode lower case of each code point of valid UTF-8 (the simple
-    // mappings, whatever the locale: "İSTANBUL" becomes "istanbul", "Σ"
-    // always "σ"); bytes that are not valid UTF-8 stay as they are. No
-    // normalisation: "é" and "e" with a combining acute stay different.
+    // mappings, whatever the locale: "İSTANBUL" becomes "istanbul"), with
+    // the final sigma at the end of a word ("ΟΔΟΣ" becomes "οδος", "Σ" alone
+    // "σ"); bytes that are not valid UTF-8 stay as they are. No
+    // normalisation: "é" and "e" with a combining acute stay as they came.
     bool lower = false;
-    // A line equal to an earlier one is dropped; the first keeps its place.
-    // An empty line (the part left out of a combination) is kept once.
+    // A line equal to an earlier one once both are composed (Unicode NFC) is
+    // dropped; the first keeps its place and its bytes. An empty line (the
+    // part left out of a combination) is kept once.
     bool unique = false;
 
     static TidyRules all() { return {true, true, true}; }
@@ -45,7 +49,8 @@ struct TidiedLines {
 };
 
 // The lines after the rules, and what they changed. Lines are bytes in any
-// encoding; only the rules' own bytes (space, tab, UTF-8 letters) change.
+// encoding; only the rules' own bytes (spaces, zero-width characters and
+// letters in UTF-8) change.
 TidiedLines tidyLines(const PaddedLines& lines, const TidyRules& rules);
 
 } // namespace quorlen

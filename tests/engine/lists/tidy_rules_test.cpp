@@ -45,6 +45,12 @@ struct Case {
     TidyCounts counts;
 };
 
+// A failing row is named, not dumped as bytes.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TidyRulesTest : public testing::TestWithParam<Case> {};
 
 TEST_P(TidyRulesTest, TidiesAndCountsWhatChanged)
@@ -73,12 +79,31 @@ INSTANTIATE_TEST_SUITE_P(
              {"a b", "a b", "a b", "a b", "a b c d"},
              {4, 0, 0}},
         Case{"TrimBlankLinesBecomeEmpty", {" ", "\t\t", ""}, kTrim, {"", "", ""}, {2, 0, 0}},
-        Case{"TrimOnlySpacesAndTabs",
-             {"a\xC2\xA0" "b", "a\vb", "\x0C" "a"},
+        Case{"TrimUnicodeSpaces",
+             {"\u00A0a\u3000", "a\u2003b", "a \u202F\tb", "\u1680a\u2000\u200A\u205Fb\u2007"},
              kTrim,
-             {"a\xC2\xA0" "b", "a\vb", "\x0C" "a"},
+             {"a", "a b", "a b", "a b"},
+             {4, 0, 0}},
+        Case{"TrimRemovesZeroWidthCharacters",
+             {"red\u200Bcar", "\u200C\u200Da\u2060", "a \uFEFF b", "a\u200B b", "\uFEFF", "\u200B \u200B"},
+             kTrim,
+             {"redcar", "a", "a b", "a b", "", ""},
+             {6, 0, 0}},
+        // Vertical tab, form feed, next line, the Mongolian vowel separator
+        // (a space no more) and the soft hyphen are no spaces.
+        Case{"TrimLeavesOtherInvisibles",
+             {"a\vb", "\x0C" "a", "a\u0085", "a\u180Eb", "a\u00AD"},
+             kTrim,
+             {"a\vb", "\x0C" "a", "a\u0085", "a\u180Eb", "a\u00AD"},
              {}},
         Case{"TrimAroundBytesThatAreNotUtf8", {" \xFF  \xFE "}, kTrim, {"\xFF \xFE"}, {1, 0, 0}},
+        // Latin-1's no-break space, and UTF-8 of a space cut short, are no
+        // spaces.
+        Case{"TrimKeepsSpaceLikeBytesThatAreNotUtf8",
+             {"\xA0" "a\xA0", "a\xC2", "\xE3\x80 a", "a\xE2\x80  \xEF\xBB"},
+             kTrim,
+             {"\xA0" "a\xA0", "a\xC2", "\xE3\x80 a", "a\xE2\x80 \xEF\xBB"},
+             {1, 0, 0}},
         Case{"LowerAscii", {"Red CAR", "red car", "42-B"}, kLower, {"red car", "red car", "42-b"}, {0, 2, 0}},
         Case{"LowerLatinAndGreek",
              {"ÉCOLE", "Ärger", "ẞ", "ΣΟΦΙΑ", "école"},
@@ -100,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
              kLower,
              {"ab\xFF\xC3", "\xC3(z", "\xED\xA0\x80x", "\xC0\x80q", "\xC9" "cole", "\xF4\x90\x80\x80" "a"},
              {0, 6, 0}},
+        // A capital sigma ending a word is the final sigma: after a letter
+        // with case (marks, apostrophes and full stops between them do not
+        // count), and before none.
+        Case{"LowerFinalSigma",
+             {"ΟΔΟΣ", "Σ", "ΣΑΣ", "ΟΔΟΣ ΚΑΙ ΣΑΣ", "ΑΣ1", "1Σ", "ΑΣ.", "Α.Σ.Α", "ΑΣ\u0301", "ΑΣ\u0301Α", "aΣ", "a'Σ", "\xFFΣ"},
+             kLower,
+             {"οδος", "σ", "σας", "οδος και σας", "ας1", "1σ", "ας.", "α.σ.α", "ας\u0301", "ασ\u0301α", "aς", "a'ς", "\xFFσ"},
+             {0, 13, 0}},
+        Case{"LowerLeavesSmallSigmas", {"οδοσ", "σς"}, kLower, {"οδοσ", "σς"}, {}},
         Case{"LowerLeavesNonLetters", {"\xFF\xFE", "123 ☃", ""}, kLower, {"\xFF\xFE", "123 ☃", ""}, {}},
         Case{"UniqueFirstKeepsItsPlace", {"b", "a", "b", "c", "a", "b"}, kUnique, {"b", "a", "c"}, {0, 0, 3}},
         Case{"UniqueKeepsOneEmptyLine", {"", "a", "", "b", ""}, kUnique, {"", "a", "b"}, {0, 0, 2}},
@@ -108,8 +142,24 @@ INSTANTIATE_TEST_SUITE_P(
              kUnique,
              {"a", "A", "a ", "\xFF", "a\0b"s, "a\0c"s},
              {0, 0, 2}},
-        // No normalisation: precomposed and combining accents differ.
-        Case{"UniqueKeepsBothFormsOfAnAccent", {"école", "e\xCC\x81" "cole"}, kUnique, {"école", "e\xCC\x81" "cole"}, {}},
+        // Canonical composition: an accent precomposed or combining (Latin,
+        // Cyrillic, Greek), marks in either order, a Tamil vowel sign with
+        // its letter, Hangul in syllables or letters, and the ohm sign and
+        // omega are one each; the line kept is written as it came.
+        Case{"UniqueTakesCanonicalFormsAsOne",
+             {"cafe\u0301", "caf\u00E9", "cafe", "\u0438\u0306", "\u0439", "\u03AC", "\u03B1\u0301",
+              "a\u0323\u0307", "a\u0307\u0323", "\u0B92\u0BD7", "\u0B94", "\uD55C", "\u1112\u1161\u11AB",
+              "\uD558\u11AB", "\u2126", "\u03A9"},
+             kUnique,
+             {"cafe\u0301", "cafe", "\u0438\u0306", "\u03AC", "a\u0323\u0307", "\u0B92\u0BD7", "\uD55C", "\u2126"},
+             {0, 0, 8}},
+        // Compatibility forms stay apart: a ligature is no pair of letters.
+        Case{"UniqueKeepsCompatibilityFormsApart", {"\uFB01", "fi", "\u00B2", "2"}, kUnique, {"\uFB01", "fi", "\u00B2", "2"}, {}},
+        Case{"UniqueComparesBytesThatAreNotUtf8",
+             {"\xCC", "\xCC", "e\xCC\x81\xFF", "\xC3\xA9\xFF"},
+             kUnique,
+             {"\xCC", "e\xCC\x81\xFF", "\xC3\xA9\xFF"},
+             {0, 0, 1}},
         Case{"DuplicatesAfterTrim",
              {"red car", " red  car", "red\tcar ", "blue"},
              kTrimUnique,
@@ -151,6 +201,85 @@ TEST(TidyRulesUnique, DropsWhatASetHasSeen)
     const TidiedLines result = tidyLines(padded(lines), kUnique);
     EXPECT_EQ(linesOf(result.lines), expected);
     EXPECT_EQ(result.counts.dropped, lines.size() - expected.size());
+}
+
+// Lines of tokens, some of them one letter in two canonical forms, against
+// a set of the lines with that letter in one form: the composed forms the
+// table keeps for such lines probe and compare like any other.
+TEST(TidyRulesUnique, DropsWhatASetOfComposedFormsHasSeen)
+{
+    const std::vector<std::string> tokens = {"x", "y", "\u00E9", "e\u0301"};
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> length(0, 5);
+    std::uniform_int_distribution<std::size_t> token(0, tokens.size() - 1);
+    Lines lines;
+    Lines expected;
+    std::unordered_set<std::string> seen;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        std::string composed;
+        for (int n = length(rng); n > 0; --n) {
+            const std::size_t t = token(rng);
+            line += tokens[t];
+            composed += tokens[t == 3 ? 2 : t];
+        }
+        lines.push_back(line);
+        if (seen.insert(composed).second)
+            expected.push_back(line);
+    }
+
+    const TidiedLines result = tidyLines(padded(lines), kUnique);
+    EXPECT_EQ(linesOf(result.lines), expected);
+}
+
+void appendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Between two letters, every code point of the Basic Multilingual Plane
+// (beyond it UTF-8 takes four bytes, and no space does) and the first and
+// last past it: trim makes the space separators (category Zs) and the tab
+// one space, takes the zero-width characters out, and leaves the rest.
+TEST(TidyRulesTrim, TouchesTheSpacesAndZeroWidthCharactersAlone)
+{
+    const std::unordered_set<char32_t> spaces = {0x09, 0x20, 0xA0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
+                                                 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x202F, 0x205F,
+                                                 0x3000};
+    const std::unordered_set<char32_t> zeroWidth = {0x200B, 0x200C, 0x200D, 0x2060, 0xFEFF};
+    Lines lines;
+    Lines expected;
+    std::vector<char32_t> codePoints = {0x10000, 0x10FFFF};
+    for (char32_t cp = 0; cp <= 0xFFFF; ++cp) {
+        if (cp < 0xD800 || cp > 0xDFFF)
+            codePoints.push_back(cp);
+    }
+    for (const char32_t cp : codePoints) {
+        std::string line = "a";
+        appendUtf8(line, cp);
+        line += 'b';
+        lines.push_back(line);
+        expected.push_back(spaces.contains(cp) ? "a b" : zeroWidth.contains(cp) ? "ab" : line);
+    }
+
+    const TidiedLines result = tidyLines(padded(lines), kTrim);
+    EXPECT_EQ(linesOf(result.lines), expected);
+    // "a b" with an ASCII space is trimmed already.
+    EXPECT_EQ(result.counts.trimmed, spaces.size() + zeroWidth.size() - 1);
 }
 
 TEST(TidyRulesCounts, SayWhetherAnythingChanged)

@@ -1,0 +1,115 @@
+#include "engine/lists/tidy_trim.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorlen {
+
+namespace {
+
+enum class Gap : std::uint8_t { None, Space, ZeroWidth };
+
+struct GapAt {
+    Gap kind = Gap::None;
+    std::size_t size = 1;
+};
+
+// What starts at line[at]: a space, a zero-width character, or neither. The
+// Unicode ones are matched by their UTF-8 bytes, so a byte that is not UTF-8
+// is never one.
+GapAt gapAt(std::string_view line, std::size_t at)
+{
+    const auto byte = [&](std::size_t k) -> unsigned {
+        return at + k < line.size() ? static_cast<unsigned char>(line[at + k]) : 0u;
+    };
+    constexpr GapAt kNone{};
+    const auto first = static_cast<unsigned char>(line[at]);
+    if (first != ' ' && first != '\t' && first < 0xC2)
+        return kNone;
+    switch (first) {
+    case ' ':
+    case '\t':
+        return {Gap::Space, 1};
+    case 0xC2: // U+00A0 no-break space
+        return byte(1) == 0xA0 ? GapAt{Gap::Space, 2} : kNone;
+    case 0xE1: // U+1680 Ogham space mark
+        return byte(1) == 0x9A && byte(2) == 0x80 ? GapAt{Gap::Space, 3} : kNone;
+    case 0xE2:
+        if (byte(1) == 0x80) {
+            const unsigned last = byte(2);
+            if ((last >= 0x80 && last <= 0x8A) || last == 0xAF) // U+2000 to U+200A, U+202F
+                return {Gap::Space, 3};
+            if (last >= 0x8B && last <= 0x8D) // U+200B to U+200D
+                return {Gap::ZeroWidth, 3};
+        } else if (byte(1) == 0x81) {
+            if (byte(2) == 0x9F) // U+205F medium mathematical space
+                return {Gap::Space, 3};
+            if (byte(2) == 0xA0) // U+2060 word joiner
+                return {Gap::ZeroWidth, 3};
+        }
+        return kNone;
+    case 0xE3: // U+3000 ideographic space
+        return byte(1) == 0x80 && byte(2) == 0x80 ? GapAt{Gap::Space, 3} : kNone;
+    case 0xEF: // U+FEFF zero-width no-break space
+        return byte(1) == 0xBB && byte(2) == 0xBF ? GapAt{Gap::ZeroWidth, 3} : kNone;
+    default:
+        return kNone;
+    }
+}
+
+// Whether the trim rule leaves line as it is: no space at either end, no two
+// in a row, no tab, no Unicode space or zero-width character. Most lines,
+// found without copying them.
+bool isTrim(std::string_view line)
+{
+    if (line.empty())
+        return true;
+    if (line.front() == ' ' || line.back() == ' ')
+        return false;
+    bool space = false;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const auto c = static_cast<unsigned char>(line[at]);
+        // Letters, digits, punctuation and UTF-8 continuation bytes, in one
+        // compare: most bytes.
+        if (static_cast<unsigned char>(c - 0x21) < 0xC2 - 0x21) {
+            space = false;
+            continue;
+        }
+        if (c == '\t' || (c == ' ' && space))
+            return false;
+        space = c == ' ';
+        if (c >= 0xC2 && gapAt(line, at).kind != Gap::None)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool appendTrimmed(std::string& out, std::string_view line)
+{
+    if (isTrim(line))
+        return false;
+    const std::size_t start = out.size();
+    bool spaceBefore = false; // a space since the last byte kept
+    for (std::size_t at = 0; at < line.size();) {
+        GapAt gap;
+        std::size_t end = at;
+        while (end < line.size() && (gap = gapAt(line, end)).kind == Gap::None)
+            ++end;
+        if (end > at) {
+            if (spaceBefore && out.size() > start)
+                out += ' ';
+            spaceBefore = false;
+            out.append(line.substr(at, end - at));
+        }
+        spaceBefore = spaceBefore || gap.kind == Gap::Space;
+        at = end + gap.size;
+    }
+    if (std::string_view(out).substr(start) != line)
+        return true;
+    out.resize(start);
+    return false;
+}
+
+} // namespace quorlen
