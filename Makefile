@@ -36,6 +36,7 @@ test-tsan: setup build/tsan/build.ninja
 
 bench: release
 	BENCH_DIR=$(BENCH_DIR) ./build/release/bench/engine_bench
+	BENCH_DIR=$(BENCH_DIR) ./build/release/bench/tables_bench
 	@if [ -x build/release/bench/window_bench ]; then \
 	  BENCH_DIR=$(BENCH_DIR) QT_QPA_PLATFORM=offscreen ./build/release/bench/window_bench; fi
 	BENCH_DIR=$(BENCH_DIR) ./bench/cli_bench.sh build/release

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/padded_lines.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorlen {
+
+// One column's values as keyword lines. A cell's own line breaks (CR LF, CR
+// or LF) each become one space, so a cell is always one keyword whole.
+// Empty cells are left out and counted.
+struct ColumnValues {
+    PaddedLines lines;
+    std::size_t emptyCells = 0;
+
+    // The lines joined by LF (none after the last), as a text box takes them.
+    std::string text() const;
+};
+
+// Adds a non-empty cell as the next line; mayHoldBreaks false skips the
+// search for line breaks. Throws TableError naming the file beyond
+// 2,147,483,647 lines.
+void addValue(ColumnValues& values, std::string_view cell, bool mayHoldBreaks, const std::string& file);
+
+} // namespace quorlen

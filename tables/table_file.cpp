@@ -1,0 +1,107 @@
+#include "tables/table_file.h"
+
+#include "tables/csv_table.h"
+#include "tables/ods_table.h"
+#include "tables/sheet_choice.h"
+#include "tables/table_error.h"
+#include "tables/xlsx_table.h"
+#include "tables/zip_archive.h"
+
+#include <stdexcept>
+
+namespace quorlen {
+namespace {
+
+bool endsWithIgnoringCase(std::string_view path, std::string_view tail)
+{
+    return path.size() >= tail.size() && equalIgnoringCase(path.substr(path.size() - tail.size()), tail);
+}
+
+Table readSheet(ZipArchive& archive, TableKind kind, std::string_view sheet)
+{
+    try {
+        return kind == TableKind::Xlsx ? readXlsx(archive, sheet) : readOds(archive, sheet);
+    } catch (const std::length_error& tooLarge) {
+        throw TableError("Cannot read file " + archive.name() + ": " + tooLarge.what());
+    }
+}
+
+} // namespace
+
+std::optional<TableKind> tableKind(std::string_view path)
+{
+    if (endsWithIgnoringCase(path, ".csv"))
+        return TableKind::Csv;
+    if (endsWithIgnoringCase(path, ".tsv"))
+        return TableKind::Tsv;
+    if (endsWithIgnoringCase(path, ".xlsx"))
+        return TableKind::Xlsx;
+    if (endsWithIgnoringCase(path, ".ods"))
+        return TableKind::Ods;
+    return std::nullopt;
+}
+
+bool isTableFile(std::string_view path)
+{
+    return tableKind(path).has_value();
+}
+
+bool isWorkbook(TableKind kind)
+{
+    return kind == TableKind::Xlsx || kind == TableKind::Ods;
+}
+
+Table readTable(std::string_view contents, TableKind kind, const std::string& name, std::string_view sheet)
+{
+    if (kind == TableKind::Csv)
+        return readCsv(contents, csvDelimiter(contents), name);
+    if (kind == TableKind::Tsv)
+        return readCsv(contents, '\t', name);
+    ZipArchive archive = ZipArchive::fromBytes(contents, name);
+    return readSheet(archive, kind, sheet);
+}
+
+Table readWorkbook(const std::string& path, TableKind kind, std::string_view sheet)
+{
+    if (!isWorkbook(kind))
+        throw std::invalid_argument("readWorkbook: not a workbook kind");
+    ZipArchive archive = ZipArchive::open(path, path);
+    return readSheet(archive, kind, sheet);
+}
+
+TableFile TableFile::fromContents(std::string contents, TableKind kind, std::string name, std::string_view sheet)
+{
+    if (isWorkbook(kind)) {
+        Table table = readTable(contents, kind, name, sheet);
+        return TableFile(std::move(name), std::move(table));
+    }
+    const char delimiter = kind == TableKind::Tsv ? '\t' : csvDelimiter(contents);
+    Table head = readCsv(contents, delimiter, name, kHeadRows);
+    TableFile file(std::move(name), std::move(head));
+    file.text_ = std::move(contents);
+    file.delimiter_ = delimiter;
+    return file;
+}
+
+TableFile TableFile::openWorkbook(const std::string& path, TableKind kind, std::string_view sheet)
+{
+    return TableFile(path, readWorkbook(path, kind, sheet));
+}
+
+ColumnValues TableFile::values(const TableColumns& columns, std::size_t column) const
+{
+    if (delimiter_ == 0)
+        return columnValues(table_, columns, column);
+    const std::size_t firstRow = columns.headerRow + (columns.firstRowHoldsNames ? 1 : 0);
+    return csvColumnValues(text_, delimiter_, name_, firstRow, column);
+}
+
+std::vector<std::string> workbookSheets(const std::string& path, TableKind kind)
+{
+    if (!isWorkbook(kind))
+        throw std::invalid_argument("workbookSheets: not a workbook kind");
+    ZipArchive archive = ZipArchive::open(path, path);
+    return kind == TableKind::Xlsx ? xlsxSheetNames(archive) : odsSheetNames(archive);
+}
+
+} // namespace quorlen
