@@ -4,7 +4,9 @@
 # /dev/zero in 1 MiB blocks (dd), each the median of RUNS runs taken in
 # turns, all into
 # BENCH_DIR (tmpfs by default). Then the peak memory of a run of 10^6 lines
-# beside one of 10^9 lines into /dev/null.
+# beside one of 10^9 lines into /dev/null. Last, reading lists from tables:
+# --count over 10^6 keywords as a text list, as the keyword column of a
+# CSV and of .xlsx workbooks (written by XlsxWriter, both ways it writes).
 # Usage: cli_bench.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -70,3 +72,54 @@ for files in "$soak/column-1.txt $soak/column-2.txt" "$soak/column-1.txt $soak/c
   kib=$(for _ in 1 2 3; do /usr/bin/time -f %M "$cli" --no-progress -o /dev/null "${list[@]}" 2>&1 >/dev/null | tail -1; done | median)
   printf 'peak memory, %s lines into /dev/null: %s KiB (median of 3)\n' "$n" "$kib"
 done
+
+# Lists from tables: the same 10^6 keywords as a text list, as the first of
+# three columns (keyword, currency, searches) of a CSV, and of a workbook
+# with shared strings and one with inline strings (XlsxWriter's
+# constant-memory mode), each timed whole with --count (reading is all such
+# a run does, nearly); the workbooks take seconds, so fewer runs.
+tables=$work/tables
+if [ ! -f "$tables/inline.xlsx" ]; then
+  mkdir -p "$tables"
+  "$keywords" 1 1000000 "$tables"
+  mv "$tables/column-1.txt" "$tables/list.txt"
+  awk 'BEGIN { print "Keyword,Currency,Avg. monthly searches" }
+       { sub(/\r$/, ""); k = $0
+         if (k ~ /[",]/) { gsub(/"/, "\"\"", k); k = "\"" k "\"" }
+         print k ",EUR," (NR * 37) % 10000 }' "$tables/list.txt" >"$tables/table.csv"
+  /usr/bin/python3 - "$tables" <<'PYTHON'
+import sys
+import xlsxwriter
+folder = sys.argv[1]
+for name, constant in (("shared.xlsx", False), ("inline.xlsx", True)):
+    book = xlsxwriter.Workbook(f"{folder}/{name}", {"constant_memory": constant})
+    sheet = book.add_worksheet("Keywords")
+    sheet.write_row(0, 0, ["Keyword", "Currency", "Avg. monthly searches"])
+    with open(f"{folder}/list.txt", encoding="utf-8", newline="") as keywords:
+        for row, line in enumerate(keywords, 1):
+            sheet.write_string(row, 0, line.rstrip("\r\n"))
+            sheet.write_string(row, 1, "EUR")
+            sheet.write_number(row, 2, (row * 37) % 10000)
+    book.close()
+PYTHON
+fi
+# Wall seconds, processor seconds (user and system) and peak KiB of one run;
+# on this shared machine the processor time varies less than the wall time.
+measure() { /usr/bin/time -f '%e %U %S %M' "$@" 2>&1 >/dev/null | tail -1 | awk '{print $1, $2 + $3, $4}'; }
+# name, file, runs → one row: medians of each figure, the runs taken in turns
+# with the text list's, so the speed against it compares like with like.
+printf '%-30s %10s %10s %14s %9s %11s\n' "LIST read by --count" bytes seconds "processor s" "peak KiB" "against list"
+row() {
+  local name=$1 file=$2 n=$3 wall='' cpu='' kib='' list_cpu='' w c k
+  for _ in $(seq "$n"); do
+    read -r w c k < <(measure "$cli" --count "$file"); wall+=" $w" cpu+=" $c" kib+=" $k"
+    read -r _ c _ < <(measure "$cli" --count "$tables/list.txt"); list_cpu+=" $c"
+  done
+  wall=$(median <<<"$wall") cpu=$(median <<<"$cpu") kib=$(median <<<"$kib") list_cpu=$(median <<<"$list_cpu")
+  printf '%-30s %10s %10.2f %14.2f %9s %11.2f\n' "$name" "$(stat -c %s "$file")" "$wall" "$cpu" "$kib" \
+    "$(echo "$list_cpu / $cpu" | bc -l)"
+}
+row "text list, 10^6 keywords" "$tables/list.txt" "$runs"
+row "CSV, keyword column of three" "$tables/table.csv" "$runs"
+row ".xlsx, shared strings" "$tables/shared.xlsx" 3
+row ".xlsx, inline strings" "$tables/inline.xlsx" 3

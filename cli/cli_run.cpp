@@ -86,6 +86,8 @@ int reportLimits(const Options& o, const Environment& env, std::vector<PaddedLin
 
 int runSelection(const Options& o, const Environment& env)
 {
+    if (o.report == Report::Lines)
+        checkOutputIsNoList(o, env);
     ListColumns lists = readLists(o, env);
     RowFormat format = o.rows;
     format.line = o.format;
@@ -128,6 +130,10 @@ int runCli(std::span<const std::string> args, const Environment& environment)
             return exit->code;
         }
         return run(std::get<Options>(parsed), environment);
+    } catch (const UsageFailure& e) {
+        const Exit usage = usageError(e.what());
+        say(environment.err, usage.err);
+        return usage.code;
     } catch (const Failure& e) {
         tell(environment, e.what());
     } catch (const std::bad_alloc&) {

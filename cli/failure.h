@@ -14,6 +14,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A LIST the options do not fit (a table without a keyword column, or
+// without the column or sheet named): a usage error, found only once the
+// LIST is read; told with the pointer to --help, and exits 2.
+class UsageFailure : public Failure {
+public:
+    using Failure::Failure;
+};
+
 // A stop signal that came before any line was written: the exit code says
 // it all, and there is nothing to resume.
 struct StoppedEarly {

@@ -9,15 +9,20 @@ Write every combination of one line from each keyword LIST, the first LIST
 slowest, one combination per line, joined by single spaces.
 
 Each LIST is a text file with one keyword or phrase per line (CR LF, CR or
-LF line ends; the text ends at a NUL byte); - reads standard input. One to
-five LISTs, in column order. A LIST with no line takes no part. Lines are
-written byte for byte and end in CR LF, as the Quorlen window writes them.
+LF line ends), or a table (below); - reads standard input, always as lines.
+One to five LISTs, in column order. A LIST with no line takes no part. Text
+is read as it stands, UTF-8 or any other bytes, except that a UTF-8
+byte-order mark is dropped, UTF-16 behind its mark is read as UTF-16 (told
+on standard error), UTF-16 without one is refused, and a NUL character ends
+the text (told). Lines are written byte for byte and end in CR LF, as the
+Quorlen window writes them.
 
 Output:
   -o, --output=FILE      write to FILE, replacing it (default: standard output)
       --append           add to FILE instead of replacing it
       --force            write even when FILE's file system lacks the space
                          the output needs (checked before anything is opened)
+  FILE may not be one of the LISTs: the run would replace or grow the list.
 
 Lines:
       --separator=TEXT   put TEXT between two non-empty parts (default: a space)
@@ -49,6 +54,26 @@ Keywords for search ads (one row per keyword and match type):
   negative keywords in phrase and exact match only. Counts, sizes and the
   selection below are in rows; a file's header belongs to its first row.
 
+Tables: a LIST named *.csv, *.tsv, *.xlsx or *.ods (in any case) is a table,
+and one of its columns is the list; every other name is one keyword per
+line, commas and tabs included. CSV and TSV text is read as above, then as
+RFC 4180 CSV (comma, semicolon or tab, whichever the rows agree on); rows
+above the header row (the first with two cells filled) are left out, and
+so are the column's empty cells (told).
+      --column=COLUMN    read the column with this header (any case) or
+                         number, from 1, of every table LIST; by default
+                         the column headed Keyword(s), Search term(s),
+                         Query, Queries, Top queries or SearchQuery, and a
+                         table with none or several such is a usage error
+                         that lists its columns
+      --column=K:COLUMN  the same for LIST number K alone (1 to 5, its
+                         place among the LISTs), over --column=COLUMN;
+                         repeat it for other LISTs. A header that itself
+                         starts with a digit and a colon is named this way
+      --sheet=SHEET      read the sheet SHEET of every workbook LIST (.xlsx,
+                         .ods; default: its first sheet)
+      --sheet=K:SHEET    the same for LIST number K alone
+
 Tidying (each list as it is read, before anything is counted):
       --trim             cut spaces and tabs from both ends of every line and
                          make each run of them inside a line one space
@@ -58,7 +83,8 @@ Tidying (each list as it is read, before anything is counted):
                          (one empty line stays)
       --tidy             all three, in that order
   -q, --quiet            print no notes on standard error (what the tidy
-                         rules changed, lists that hold no line)
+                         rules changed, lists that hold no line, UTF-16,
+                         a NUL, a table's empty cells); errors still show
 
 Selection (N, K and the counts are exact whole numbers of any size):
       --part=K/N         write part K of N equal parts of the whole output;
@@ -103,6 +129,9 @@ Examples:
     --match=broad,phrase,exact -o keywords.csv brands.txt products.txt
   quorlen-cli --format=microsoft-ads --campaign='Spring sale' --negative \
     --match=phrase -o negatives.csv cheap.txt
+  quorlen-cli -o phrases.txt 'Keyword Stats.csv' modifiers.txt
+  quorlen-cli --column=2:'Search term' -o phrases.txt brands.txt report.xlsx
+  quorlen-cli --sheet=Negatives --column=1 -o negatives.txt plan.ods
   cut -f1 export.tsv | quorlen-cli - modifiers.txt | sort -u
 )";
 }

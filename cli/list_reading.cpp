@@ -1,9 +1,11 @@
 #include "list_reading.h"
 
 #include "descriptor.h"
+#include "engine/core/engine_error.h"
 #include "engine/lists/keyword_lines.h"
 #include "failure.h"
 #include "messages.h"
+#include "table_reading.h"
 #include "tidy_note.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quorlen::cli {
 
@@ -44,23 +47,67 @@ std::string readAll(int fd, const std::string& name, const Environment& env)
     }
 }
 
-// The lines of one keyword list; the file's bytes are dropped once split.
-PaddedLines readList(const std::string& name, const Environment& env)
+// The bytes of a LIST: a file, or standard input for "-".
+std::string readBytes(const std::string& name, const Environment& env)
 {
-    std::string bytes;
-    if (name == "-") {
-        bytes = readAll(env.in, "-", env);
-    } else {
-        const Descriptor file(openUnlessStopped(name, O_RDONLY | O_CLOEXEC, env));
-        if (file.get() < 0)
-            throw Failure("Cannot open file " + name + ": " + reason(errno));
-        bytes = readAll(file.get(), name, env);
+    if (name == "-")
+        return readAll(env.in, "-", env);
+    const Descriptor file(openUnlessStopped(name, O_RDONLY | O_CLOEXEC, env));
+    if (file.get() < 0)
+        throw Failure("Cannot open file " + name + ": " + reason(errno));
+    return readAll(file.get(), name, env);
+}
+
+// A LIST read: its lines, and the notes on it without its name.
+struct ReadList {
+    PaddedLines lines;
+    std::vector<std::string> notes;
+};
+
+// A table's text: the bytes as every list is read as text (a mark dropped,
+// UTF-16 decoded, the text ended at a NUL), in place of the bytes unless
+// they were decoded, since a CSV can be large.
+std::string tableText(std::string bytes, const std::string& name, ReadList& read)
+{
+    try {
+        const ListText text(bytes);
+        read.notes = text.reading().notes();
+        if (text.reading().encoding == ListEncoding::Utf16Le || text.reading().encoding == ListEncoding::Utf16Be)
+            return std::string(text.bytes());
+        const auto start = static_cast<std::size_t>(text.bytes().data() - bytes.data());
+        bytes.resize(start + text.bytes().size());
+        bytes.erase(0, start);
+        return bytes;
+    } catch (const EngineError& e) {
+        throw Failure(name + ": " + e.what());
+    }
+}
+
+// One LIST: a table's column when it is named as one (standard input never
+// is), else one keyword per line. The file's bytes are dropped once split.
+ReadList readList(const std::string& name, const TableChoice& choice, ListPlace place, const Environment& env)
+{
+    ReadList read;
+    const auto kind = name == "-" ? std::nullopt : tableKind(name);
+    if (kind) {
+        TableList table = isWorkbook(*kind)
+                              ? readWorkbookList(name, *kind, choice, place)
+                              : readTextTable(tableText(readBytes(name, env), name, read), *kind, name, choice, place);
+        read.lines = std::move(table.lines);
+        if (!table.note.empty())
+            read.notes.push_back(std::move(table.note));
+        return read;
     }
     try {
-        return keywordLines(bytes);
+        KeywordList list = keywordList(readBytes(name, env));
+        read.lines = std::move(list.lines);
+        read.notes = list.reading.notes();
+    } catch (const EngineError& e) {
+        throw Failure(name + ": " + e.what());
     } catch (const std::length_error&) {
         throw Failure("Cannot open file " + name + ": more than 2147483647 lines");
     }
+    return read;
 }
 
 // The list that names the ad groups takes part, and every line names one.
@@ -84,7 +131,10 @@ ListColumns readLists(const Options& o, const Environment& env)
     ListColumns read;
     for (std::size_t k = 0; k < o.lists.size(); ++k) {
         const std::string& name = o.lists[k];
-        PaddedLines lines = readList(name, env);
+        ReadList list = readList(name, k < o.tables.size() ? o.tables[k] : TableChoice{}, {k + 1, o.lists.size()}, env);
+        for (const std::string& text : list.notes)
+            note(name + ": " + text);
+        PaddedLines lines = std::move(list.lines);
         if (o.tidy.any()) {
             TidiedLines tidied = tidyLines(lines, o.tidy);
             lines = std::move(tidied.lines);

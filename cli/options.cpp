@@ -23,11 +23,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-Exit usage(const std::string& message)
-{
-    return {2, {}, std::string(kProgram) + ": " + message + "\nTry '" + kProgram + " --help' for more information.\n"};
-}
-
 WideCount wholeNumber(const std::string& option, const std::string& text)
 {
     if (auto value = WideCount::parse(text))
@@ -196,6 +191,8 @@ enum LongOnly : int {
     kTidy,
     kOrders,
     kCheck,
+    kColumn,
+    kSheet,
 };
 
 constexpr option kLongOptions[] = {
@@ -223,6 +220,8 @@ constexpr option kLongOptions[] = {
     {"no-header", no_argument, nullptr, kNoHeader},
     {"orders", required_argument, nullptr, kOrders},
     {"check", no_argument, nullptr, kCheck},
+    {"column", required_argument, nullptr, kColumn},
+    {"sheet", required_argument, nullptr, kSheet},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {"trim", no_argument, nullptr, kTrim},
@@ -244,6 +243,11 @@ unsigned jobsOf(const std::string& text)
 
 } // namespace
 
+Exit usageError(const std::string& message)
+{
+    return {2, {}, std::string(kProgram) + ": " + message + "\nTry '" + kProgram + " --help' for more information.\n"};
+}
+
 Parsed parseOptions(std::span<const std::string> args)
 {
     // getopt_long permutes its argv and keeps its place in globals: it gets
@@ -262,6 +266,7 @@ Parsed parseOptions(std::span<const std::string> args)
     std::optional<std::string> part, skip, limit;
     bool help = false, version = false, count = false, size = false, check = false;
     bool campaignGiven = false, adGroupGiven = false;
+    TableOptions tables;
     try {
         for (;;) {
             const int c = ::getopt_long(argc, argv.data(), ":o:j:hq", kLongOptions, nullptr);
@@ -305,6 +310,8 @@ Parsed parseOptions(std::span<const std::string> args)
             case 'q': o.quiet = true; break;
             case kOrders: o.orders = columnOrders(value); break;
             case kCheck: check = true; break;
+            case kColumn: tables.addColumn(value); break;
+            case kSheet: tables.addSheet(value); break;
             default:
                 throw UsageError(optionError(kLongOptions, c, optopt, argv[static_cast<std::size_t>(optind - 1)]));
             }
@@ -329,8 +336,11 @@ Parsed parseOptions(std::span<const std::string> args)
             throw UsageError("--check excludes --count and --size");
         o.selection = selectionOf(part, skip, limit);
         checkRows(o, campaignGiven, adGroupGiven);
+        o.tables = tables.resolve(o.lists);
     } catch (const UsageError& e) {
-        return usage(e.what());
+        return usageError(e.what());
+    } catch (const TableOptionError& e) {
+        return usageError(e.what());
     }
     o.report = count ? Report::Count : size ? Report::Size : check ? Report::Check : Report::Lines;
     return o;

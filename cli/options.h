@@ -5,6 +5,7 @@
 #include "engine/rows/row_format.h"
 #include "engine/sequence/column_orders.h"
 #include "selection.h"
+#include "table_options.h"
 
 #include <optional>
 #include <span>
@@ -21,6 +22,7 @@ enum class Progress { Auto, On, Off };
 
 struct Options {
     std::vector<std::string> lists;  // keyword files in column order; "-" is standard input
+    std::vector<TableChoice> tables; // one per LIST: the column and sheet a table LIST is read with
     std::optional<std::string> output; // standard output when absent
     bool append = false;
     bool force = false;
@@ -47,6 +49,9 @@ struct Exit {
     std::string err; // for standard error
 };
 using Parsed = std::variant<Options, Exit>;
+
+// A usage error's exit: the message and the pointer to --help.
+Exit usageError(const std::string& message);
 
 // args without the program name.
 Parsed parseOptions(std::span<const std::string> args);

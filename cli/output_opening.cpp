@@ -96,6 +96,23 @@ void checkSpace(const Options& o, const Environment& env, const WideCount& need)
                   + " free; write a smaller selection with --limit or --part, or use --force to write anyway");
 }
 
+void checkOutputIsNoList(const Options& o, const Environment& env)
+{
+    struct stat out {};
+    // A device or a FIFO may well be both read and written (/dev/null).
+    if (!o.output || ::stat(o.output->c_str(), &out) != 0 || !S_ISREG(out.st_mode))
+        return;
+    for (const std::string& list : o.lists) {
+        struct stat in {};
+        const int found = list == "-" ? ::fstat(env.in, &in) : ::stat(list.c_str(), &in);
+        if (found == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            throw Failure("Cannot write file " + *o.output + ": it is "
+                          + (list == "-" ? std::string("standard input, read as a keyword list")
+                                         : "the keyword list " + list)
+                          + "; write the output to another file");
+    }
+}
+
 int openOutput(const Options& o, const Environment& env)
 {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (o.append ? O_APPEND : O_TRUNC);

@@ -17,6 +17,12 @@ std::string outputName(const Options& options);
 // changes nothing. No check with --force, or where the room is not known.
 void checkSpace(const Options& options, const Environment& env, const WideCount& need);
 
+// Refuses (a Failure) an output file that is one of the LISTs, standard
+// input among them: the same file by device and inode, whatever links lead
+// to either. Writing it would replace the list, or grow it with --append.
+// Asks stat() only, so a refused run opens nothing.
+void checkOutputIsNoList(const Options& options, const Environment& env);
+
 // The output file, opened for writing (appending with --append); a stop
 // signal while it waits (a FIFO with no reader yet) throws StoppedEarly,
 // before anything is written. A file that cannot be opened is a Failure.

@@ -102,7 +102,9 @@ set(CPACK_DEBIAN_WINDOW_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME quorlen-cli)
 set(CPACK_DEBIAN_CLI_DESCRIPTION "\
 quorlen-cli is the command line of Quorlen: it writes every combination of
-one line from each of up to five keyword files, the same lines as the
+one line from each of up to five keyword lists, the same lines as the
 window, for scripts, pipes, servers without a display and jobs split into
-parts across machines. It needs no graphical libraries.")
+parts across machines. A list is a text file with one keyword per line, or
+a column of a CSV, TSV, .xlsx or .ods table. It needs no graphical
+libraries.")
 include(CPack)

@@ -1,5 +1,8 @@
 #include "engine/limits/row_limits.h"
 
+#include "engine/limits/kept_limits.h"
+#include "engine/rows/kept_combinations.h"
+
 #include <stdexcept>
 
 namespace quorlen {
@@ -37,32 +40,57 @@ LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& fo
                            const LineRange& rows, const std::function<void()>& beforeEachOrder)
 {
     const std::uint64_t types = rowsPerCombination(format);
-    WideCount rowsPerOrder(types);
-    for (const PaddedLines& lines : columns)
-        rowsPerOrder *= WideCount(static_cast<std::uint64_t>(lines.count()));
-    ColumnArrangement arrangement(std::move(columns));
-    const std::uint64_t orderCount = orders == ColumnOrders::All ? columnOrderCount(arrangement.size()) : 1;
     const WideCount end = rows.first + rows.count;
-    if (end > rowsPerOrder * WideCount(orderCount))
+    if (orders == ColumnOrders::Given) {
+        WideCount total(types);
+        for (const PaddedLines& lines : columns)
+            total *= WideCount(static_cast<std::uint64_t>(lines.count()));
+        if (end > total)
+            throw std::out_of_range("rows beyond the run");
+        if (rows.count.isZero())
+            return {};
+        if (beforeEachOrder)
+            beforeEachOrder();
+        return rowLimitCounts(KeywordLimits(columns, format.line.separator), types, rows);
+    }
+
+    KeptLimits limits(std::move(columns), format.line.separator);
+    const std::size_t k = limits.classes().size();
+    std::vector<KeptCombinations> kept;
+    WideCount total;
+    for (std::uint64_t order = 0; order < columnOrderCount(k); ++order) {
+        kept.emplace_back(limits.classes(), columnOrder(k, order));
+        total += WideCount(types) * kept.back().all().combinations;
+    }
+    if (end > total)
         throw std::out_of_range("rows beyond the run");
 
-    // Only the orders the stretch touches are counted, each with limits of
-    // its own, one at a time.
+    // Only the orders the stretch touches are counted, one at a time.
     LimitCounts counts;
     WideCount start; // the order's first row
-    for (std::uint64_t order = 0; order < orderCount && start < end; ++order) {
-        const WideCount stop = start + rowsPerOrder;
-        if (rows.first < stop) {
+    for (std::uint64_t order = 0; order < kept.size() && start < end; ++order) {
+        const WideCount stop = start + WideCount(types) * kept[order].all().combinations;
+        if (rows.first < stop && start < stop) {
             if (beforeEachOrder)
                 beforeEachOrder();
-            const KeywordLimits limits(arrangement.inOrder(columnOrder(arrangement.size(), order)),
-                                       format.line.separator);
             const WideCount from = rows.first > start ? rows.first - start : WideCount();
             const WideCount to = min(end, stop) - start;
-            counts = counts + rowLimitCounts(limits, types, {from, to - from});
+            counts = counts + limits.rows(columnOrder(k, order), kept[order], types, {from, to - from});
         }
         start = stop;
     }
+    return counts;
+}
+
+LimitCounts keywordLimitCounts(std::vector<PaddedLines> columns, std::string_view separator, ColumnOrders orders)
+{
+    if (orders == ColumnOrders::Given)
+        return countLimitBreaks(columns, separator);
+    KeptLimits limits(std::move(columns), separator);
+    const std::size_t k = limits.classes().size();
+    LimitCounts counts;
+    for (std::uint64_t order = 0; order < columnOrderCount(k); ++order)
+        counts = counts + limits.whole(columnOrder(k, order));
     return counts;
 }
 

@@ -24,11 +24,19 @@ std::uint64_t rowsPerCombination(const RowFormat& format);
 LimitCounts rowLimitCounts(const KeywordLimits& limits, std::uint64_t types, const LineRange& rows);
 
 // The same over the rows a format writes from the columns in the order
-// given, or in every order one after another (as OrderedRows writes them),
-// each order counted over its own columns. The keyword is the joined
-// combination without notation. Counting an order reads all its lines, so
-// `beforeEachOrder` is called before each; whatever it throws ends the count.
+// given, or in every order one after another, each keyword once (as
+// OrderedRows writes them), each order counted over its own columns. The
+// keyword is the joined combination without notation. Counting an order
+// reads all its lines (once for each set of non-empty lists it writes), so
+// `beforeEachOrder` is called before each; whatever it throws ends the
+// count.
 LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& format, ColumnOrders orders,
                            const LineRange& rows, const std::function<void()>& beforeEachOrder = {});
+
+// The keywords of the whole run, one row each: rowLimitCounts over every
+// row of a format of one match type, at the cost of a few passes over the
+// lines rather than one per order (with a blank-edged separator such as
+// the default space).
+LimitCounts keywordLimitCounts(std::vector<PaddedLines> columns, std::string_view separator, ColumnOrders orders);
 
 } // namespace quorlen

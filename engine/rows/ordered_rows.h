@@ -3,8 +3,10 @@
 #include "engine/core/line_source.h"
 #include "engine/core/padded_lines.h"
 #include "engine/core/wide_count.h"
+#include "engine/rows/kept_combinations.h"
 #include "engine/rows/row_format.h"
 #include "engine/rows/row_sequence.h"
+#include "engine/rows/row_weights.h"
 #include "engine/sequence/column_orders.h"
 
 #include <cstdint>
@@ -16,29 +18,36 @@
 namespace quorlen {
 
 // The rows of the columns in every order, one after another: order b (in
-// the lexicographic order of the columns' positions) is the whole row
-// sequence of the columns in that order, with the same format and the ad
-// group column following its list. Every order has the same rows and bytes,
-// so row n is row n mod T of order n div T (T rows per order) and its
-// offset is arithmetic. A file's header stands once, before row 0.
+// the lexicographic order of the columns' positions) is the row sequence of
+// the columns in that order, with the same format and the ad group column
+// following its list, less the combinations an earlier order wrote already
+// (keptSets): a combination whose non-empty parts an earlier order put in
+// the same relative order is the same keyword in the same ad group, so each
+// keyword is written once per match type, in the first order that forms it.
+// Without empty lines nothing is skipped. Each order's rows and bytes are
+// arithmetic (KeptCombinations, RowWeights), so the offset of any row is
+// too. A file's header stands once, before row 0.
 //
 // Each order's RowSequence holds a copy of the lists, so only a few are
 // kept, built when a row of theirs is asked for: the jobs of a run work on
 // adjacent rows, hence on one order or two at a time. The lists themselves
-// are kept once and moved into each order as it is built. Safe to use from
-// several threads.
+// are kept once and moved into each order as it is built. An order that
+// keeps only the non-empty lines of a last list holding both kinds in some
+// stretches also builds their sequence (KeptRowSequences), so such a
+// stretch is one call, not one per line. Safe to use from several threads.
 class OrderedRows final : public LineSource {
 public:
     // The columns that take part, in the order given, each with at least one
     // line. Throws FormatError for a format that cannot be written with them.
     OrderedRows(std::vector<PaddedLines> columns, const RowFormat& format);
 
-    WideCount lineCount() const override { return rowsPerOrder_ * WideCount(orderCount_); }
+    WideCount lineCount() const override { return rowStarts_.back(); }
     WideCount bytesBefore(const WideCount& n) const override;
     char* form(const WideCount& first, std::uint64_t count, char* out) const override;
 
-    std::uint64_t orderCount() const { return orderCount_; }
-    const WideCount& rowsPerOrder() const { return rowsPerOrder_; }
+    std::uint64_t orderCount() const { return orders_.size(); }
+    // The rows order `order` writes (none when an earlier one wrote them all).
+    WideCount rowsOfOrder(std::uint64_t order) const { return rowStarts_.at(order + 1) - rowStarts_[order]; }
 
 private:
     // Orders kept built: the jobs work in one order, or two where they
@@ -51,19 +60,26 @@ private:
         WideCount row; // within the order
     };
     Place placeOf(const WideCount& n) const;
-    std::shared_ptr<const RowSequence> rowsIn(std::uint64_t order) const;
-    std::shared_ptr<const RowSequence> build(std::uint64_t order) const; // under mutex_
+    // The bytes of an order's rows before its row `row`, below its rows.
+    WideCount bytesWithin(std::uint64_t order, const WideCount& row) const;
+    struct Kept;
+    std::shared_ptr<const RowSequence> sequenceOf(std::uint64_t order) const;
+    std::shared_ptr<const RowSequence> nonEmptyLastOf(std::uint64_t order) const;
+    Kept& keptOf(std::uint64_t order) const; // under mutex_
+    RowFormat formatOf(const ColumnOrder& order) const;
 
     RowFormat format_; // without the header, the ad group column as given
     std::string header_;
-    std::uint64_t orderCount_ = 1;
-    WideCount rowsPerOrder_;
-    WideCount bytesPerOrder_;
+    RowWeights weights_;
+    std::vector<KeptCombinations> orders_;  // they point into weights_.lists
+    std::vector<WideCount> rowStarts_;      // each order's first row, then the end
+    std::vector<WideCount> byteStarts_;     // the same in bytes, the header apart
 
     struct Kept {
         std::uint64_t order = 0;
         std::uint64_t lastUse = 0;
         std::shared_ptr<const RowSequence> rows;
+        std::shared_ptr<const RowSequence> nonEmptyLast; // built when asked for
     };
     mutable std::mutex mutex_;
     mutable ColumnArrangement columns_;

@@ -24,7 +24,9 @@ TEST_F(CliTest, WritesWhatTheWindowWritesForTheSameFiles)
         {"EmptyLinesAndBreaks", {"red\r\r\n", "\ncar\rbike\n", "z"}, {{"red", ""}, {"", "car", "bike"}, {"z"}}},
         {"EmptyFileTakesNoPart", {"a\nb\n", "", "c\n"}, {{"a", "b"}, {}, {"c"}}},
         {"EveryFileEmpty", {"", "\0tail"s}, {{}, {}}},
-        {"BytesAsTheyAre", {"\xEF\xBB\xBF\xFF\x01 \t\n\xC3\xA9", "x\0y"s}, {{"\xEF\xBB\xBF\xFF\x01 \t", "\xC3\xA9"}, {"x"}}},
+        // A UTF-8 mark is a signature, not a keyword's bytes: dropped, as
+        // every list is read; the bytes behind it stay as they are.
+        {"BytesAsTheyAre", {"\xEF\xBB\xBF\xFF\x01 \t\n\xC3\xA9", "x\0y"s}, {{"\xFF\x01 \t", "\xC3\xA9"}, {"x"}}},
         {"FiveLists", {"a\nb", "c", "\nd", "e\nf\ng", "h"}, {{"a", "b"}, {"c"}, {"", "d"}, {"e", "f", "g"}, {"h"}}},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-// Keyword lists coming in: files and standard input, lists that hold no
-// line, and the tidy rules applied as each list is read.
+// Keyword lists coming in: files and standard input, their encodings,
+// lists that hold no line, and the tidy rules applied as each list is read.
 
 #include "tests/cli/cli_fixture.h"
 
@@ -26,6 +26,47 @@ TEST_F(CliTest, AnEmptyListIsNamedOnStandardError)
     const Outcome o = run({list("a", {"a"}), "empty.txt"});
     EXPECT_EQ(o.out, "a\r\n");
     EXPECT_EQ(o.err, "quorlen-cli: note: empty.txt holds no line and takes no part\n");
+}
+
+// Every list is read as text the same way, from a file or standard input:
+// marks, UTF-16 and a NUL, told on standard error under the list's name.
+TEST_F(CliTest, EncodingsOfFilesAndStandardInput)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string out;  // with b.txt ("x") as the second list, LF line ends
+        std::string note; // after "quorlen-cli: <list>: "; for a code of 1 the error
+        int code = 0;
+    };
+    const std::vector<Case> cases{
+        {"Utf8MarkDropped", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nb", "caf\xC3\xA9 x\nb x\n", ""},
+        {"Utf16LittleEndian", utf16(u"caf\u00E9\r\n\U0001F600", false), "caf\xC3\xA9 x\n\xF0\x9F\x98\x80 x\n",
+         "read as UTF-16"},
+        {"Utf16BigEndian", utf16(u"\u00E9\n\u4E2D", true), "\xC3\xA9 x\n\xE4\xB8\xAD x\n", "read as UTF-16"},
+        {"NulEndsTheList", "a\nb\0c\nd"s, "a x\nb x\n",
+         "a NUL character on line 2 ends the list; what follows it is left out"},
+        {"Utf16WithoutMark", utf16(u"red\nblue\n", false, false), "",
+         "looks like UTF-16 without a byte-order mark; save it as UTF-8, or as UTF-16 with a mark", 1},
+        {"UnpairedSurrogate", utf16(u"a\nb\n\xD83D", false), "", "line 3: an unpaired UTF-16 surrogate (0xD83D)", 1},
+    };
+    const std::string b = list("b.txt", {"x"});
+    for (const Case& c : cases) {
+        writeFile(dir_ / "kp.txt", c.bytes);
+        for (const std::string& name : {std::string("kp.txt"), std::string("-")}) {
+            for (const bool quiet : {false, true}) {
+                std::vector<std::string> args{"--line-end=lf", name, b};
+                if (quiet)
+                    args.insert(args.begin(), "-q");
+                const Outcome o = run(args, c.bytes);
+                EXPECT_EQ(o.code, c.code) << c.name << " " << name;
+                EXPECT_EQ(o.out, c.out) << c.name << " " << name;
+                const bool told = !c.note.empty() && (c.code != 0 || !quiet); // -q never silences an error
+                EXPECT_EQ(o.err, told ? "quorlen-cli: " + name + ": " + c.note + "\n" : "") << c.name << " " << name;
+            }
+        }
+    }
 }
 
 // Lists as people paste them: stray blanks, capitals, repeats that only

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,14 @@ protected:
 
     // What --orders=all must write: a run of each order of the lists, in
     // lexicographic order of their positions, the header of the first only,
-    // the ad group column following its list.
+    // the ad group column following its list, and each row once (no two
+    // lines of these lists join to the same keyword, so a repeated row is a
+    // keyword formed again by a later order).
     std::string everyOrder(const std::vector<std::string>& options, std::optional<std::size_t> groupList = {})
     {
         std::vector<std::size_t> order{0, 1, 2};
         std::string out;
+        std::set<std::string> rows;
         do {
             std::vector<std::string> args = options;
             if (!out.empty())
@@ -46,7 +50,12 @@ protected:
                                + std::to_string(std::find(order.begin(), order.end(), *groupList - 1) - order.begin() + 1));
             const Outcome o = runInOrder(args, order);
             EXPECT_EQ(o.code, 0) << o.err;
-            out += o.out;
+            for (std::size_t at = 0; at < o.out.size();) {
+                const std::size_t end = o.out.find('\n', at) + 1;
+                if (rows.insert(o.out.substr(at, end - at)).second)
+                    out += o.out.substr(at, end - at);
+                at = end;
+            }
         } while (std::next_permutation(order.begin(), order.end()));
         return out;
     }
@@ -106,15 +115,16 @@ TEST_F(OrdersTest, SelectionsAreSlicesOfEveryOrder)
     const std::string whole = with({}).out;
     const std::string header = "Campaign,Ad group,Keyword,Criterion Type\r\n";
     ASSERT_TRUE(whole.starts_with(header));
-    // 3 x 2 x 3 combinations in two types: 36 rows per order, 6 orders.
-    EXPECT_EQ(with({"--count"}).out, "216\n");
+    // 66 keywords in two types: the 48 of three parts in all 6 orders, the
+    // 16 of two in both of theirs, and the 2 ad group names alone once.
+    EXPECT_EQ(with({"--count"}).out, "132\n");
     EXPECT_EQ(with({"--size"}).out, std::to_string(whole.size()) + "\n");
     std::vector<std::size_t> starts; // of each row in whole
     for (std::size_t at = 0; at < whole.size(); at = whole.find("\r\n", at) + 2)
         starts.push_back(at);
     starts.front() = 0;
     starts.push_back(whole.size());
-    ASSERT_EQ(starts.size(), 217u + 1u) << "the header shares row 0";
+    ASSERT_EQ(starts.size(), 133u + 1u) << "the header shares row 0";
     // Row r starts at rowStart(r): the header and row 0 are one piece.
     const auto rowStart = [&](std::size_t r) { return r == 0 ? std::size_t{0} : starts[r + 1]; };
     const auto rows = [&](std::size_t from, std::size_t to) { return whole.substr(rowStart(from), rowStart(to) - rowStart(from)); };
@@ -123,8 +133,8 @@ TEST_F(OrdersTest, SelectionsAreSlicesOfEveryOrder)
         std::size_t from, to;
     };
     for (const Slice& s : {Slice{{"--skip=35", "--limit=2"}, 35, 37}, Slice{{"--skip=71", "--limit=38"}, 71, 109},
-                           Slice{{"--skip=215"}, 215, 216}, Slice{{"--limit=1"}, 0, 1},
-                           Slice{{"--part=2/6"}, 36, 72}, Slice{{"--part=3/7", "--skip=1"}, 62, 92}}) {
+                           Slice{{"--skip=131"}, 131, 132}, Slice{{"--limit=1"}, 0, 1},
+                           Slice{{"--part=2/6"}, 22, 44}, Slice{{"--part=3/7", "--skip=1"}, 38, 56}}) {
         for (const char* jobs : {"-j1", "-j2"}) {
             std::vector<std::string> args = s.options;
             args.push_back(jobs);
@@ -133,7 +143,7 @@ TEST_F(OrdersTest, SelectionsAreSlicesOfEveryOrder)
             EXPECT_EQ(with(args).out, std::to_string(rows(s.from, s.to).size()) + "\n");
         }
     }
-    for (const std::string parts : {"5", "6", "216", "300"}) {
+    for (const std::string parts : {"5", "6", "132", "300"}) {
         std::string joined;
         for (std::size_t k = 1; k <= std::stoul(parts); ++k)
             joined += with({"--part=" + std::to_string(k) + "/" + parts, "-j2"}).out;

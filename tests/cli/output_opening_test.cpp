@@ -1,5 +1,5 @@
-// The free-space check before the output opens: where the bytes land,
-// and what a refused run leaves.
+// Checks before the output opens: an output that is one of the lists, the
+// free space where the bytes land, and what a refused run leaves.
 
 #include "tests/cli/cli_fixture.h"
 
@@ -12,6 +12,43 @@
 
 namespace quorlen::cli {
 namespace {
+
+// Writing a list's own file would replace it (or grow it with --append):
+// refused however the two names reach the same file, before anything opens.
+TEST_F(CliTest, RefusesAnOutputThatIsOneOfItsLists)
+{
+    const std::string brands = list("brands.txt", {"acme", "zeta"});
+    const std::string products = list("products.txt", {"shoes"});
+    fs::create_directories(dir_ / "sub");
+    fs::create_symlink("../brands.txt", dir_ / "sub/link.txt");
+    fs::create_hard_link(dir_ / "products.txt", dir_ / "hard.txt");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err; // after "quorlen-cli: Cannot write file "
+    };
+    const std::string another = "; write the output to another file\n";
+    const std::vector<Case> cases{
+        {{"-o", "brands.txt", brands, products}, "brands.txt: it is the keyword list brands.txt" + another},
+        {{"-o", "brands.txt", "--append", products, brands}, "brands.txt: it is the keyword list brands.txt" + another},
+        {{"--output=sub/link.txt", brands, products}, "sub/link.txt: it is the keyword list brands.txt" + another},
+        {{"-o", "brands.txt", "sub/link.txt"}, "brands.txt: it is the keyword list sub/link.txt" + another},
+        {{"-o", "./sub/../hard.txt", "--append", brands, products},
+         "./sub/../hard.txt: it is the keyword list products.txt" + another},
+        {{"-o", ".in", brands, "-"}, ".in: it is standard input, read as a keyword list" + another},
+    };
+    const std::string before = readFile(dir_ / "brands.txt") + readFile(dir_ / "products.txt");
+    for (const Case& c : cases) {
+        const Outcome o = run(c.args, readFile(dir_ / "brands.txt"));
+        EXPECT_EQ(o.code, 1) << testing::PrintToString(c.args);
+        EXPECT_EQ(o.err, "quorlen-cli: Cannot write file " + c.err) << testing::PrintToString(c.args);
+        EXPECT_EQ(readFile(dir_ / "brands.txt") + readFile(dir_ / "products.txt"), before);
+    }
+    // Answers write no file; a new file and another file are no list.
+    EXPECT_EQ(run({"--count", "-o", "brands.txt", brands, products}).out, "2\n");
+    EXPECT_EQ(run({"-o", "new.txt", brands, products}).code, 0);
+    EXPECT_EQ(run({"-o", "new.txt", brands, products}).code, 0);
+    EXPECT_EQ(readFile(dir_ / "new.txt"), "acme shoes\r\nzeta shoes\r\n");
+}
 
 TEST_F(CliTest, RefusesARunThatCannotFitUnlessForced)
 {

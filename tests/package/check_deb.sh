@@ -81,6 +81,10 @@ depends=$(dpkg-deb -f "$cli_deb" Depends)
 echo "quorlen-cli Depends: $depends"
 [[ $depends == *libc6* ]] || fail "quorlen-cli Depends lacks libc6 (shlibdeps not applied?)"
 [[ $depends != *qt* ]] || fail "quorlen-cli depends on Qt: $depends"
+# Tables: libzip opens workbooks, expat reads their parts.
+for lib in libzip4 libexpat1; do
+  [[ $depends == *"$lib"* ]] || fail "quorlen-cli Depends lacks $lib"
+done
 cli_root=$work/cli-root
 dpkg -x "$cli_deb" "$cli_root"
 contents "$cli_root" "./usr/bin/quorlen-cli
@@ -94,6 +98,9 @@ cmp -s "$src/resources/debian/copyright" "$cli_root/usr/share/doc/quorlen-cli/co
 printf 'a\nb\n' >"$work/list.txt"
 [ "$("$cli_root/usr/bin/quorlen-cli" --line-end=lf "$work/list.txt" "$work/list.txt" | tr '\n' ,)" = "a a,a b,b a,b b," ] ||
   fail "the installed quorlen-cli does not write the combinations"
+printf 'Keyword,Volume\nred,1\n' >"$work/list.csv"
+[ "$("$cli_root/usr/bin/quorlen-cli" --line-end=lf "$work/list.csv" "$work/list.txt" | tr '\n' ,)" = "red a,red b," ] ||
+  fail "the installed quorlen-cli does not read a CSV's keyword column"
 zcat "$cli_root/usr/share/man/man1/quorlen-cli.1.gz" >"$work/quorlen-cli.1"
 grep -q '^\.SH SHARDS' "$work/quorlen-cli.1" || fail "the manual page lacks its section on parts"
 echo "package $(basename "$cli_deb") holds the expected files"

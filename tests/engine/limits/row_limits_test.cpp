@@ -1,11 +1,12 @@
 #include "engine/limits/keyword_shape.h"
 #include "engine/limits/row_limits.h"
-#include "tests/engine/support/row_reference.h"
+#include "tests/engine/support/order_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,20 +40,16 @@ void add(LimitCounts& to, const LimitCounts& c)
     to.over100Chars += c.over100Chars;
 }
 
-// Each row's keyword, every order one after another (or the given order).
+// Each row's keyword: the given order, or every order one after another
+// with the repeats left out.
 std::vector<std::string> rowKeywords(const std::vector<Lines>& columns, const std::string& separator, std::size_t types,
                                      bool allOrders)
 {
-    ColumnOrder order(columns.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (allOrders)
+        return orderedKeywords(columns, separator, types);
     std::vector<std::string> out;
-    do {
-        std::vector<Lines> ordered;
-        for (std::size_t given : order)
-            ordered.push_back(columns[given]);
-        for (const auto& parts : combinations(ordered))
-            out.insert(out.end(), types, joined(parts, separator));
-    } while (allOrders && std::next_permutation(order.begin(), order.end()));
+    for (const auto& parts : combinations(columns))
+        out.insert(out.end(), types, joined(parts, separator));
     return out;
 }
 
@@ -112,22 +109,75 @@ TEST(RowLimitsTest, StretchesAcrossOrdersCountEachOrdersKeywords)
             const RowFormat f = withTypes(types, "");
             const auto keywords = rowKeywords(columns, "", types, orders == ColumnOrders::All);
             const std::size_t total = keywords.size();
-            const std::size_t perOrder = orders == ColumnOrders::All ? total / 6 : total;
+            const std::vector<std::size_t> starts =
+                orders == ColumnOrders::All ? orderStarts(columns, types) : std::vector<std::size_t>{0, total};
             std::vector<std::size_t> edges;
-            for (std::size_t start = 0; start <= total; start += perOrder)
-                for (const std::size_t near : {start, start + types + 1, start + perOrder / 2})
-                    if (near <= total)
+            for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+                for (const std::size_t near : {starts[b], starts[b] + types + 1, (starts[b] + starts[b + 1]) / 2})
+                    if (near < starts[b + 1])
                         edges.push_back(near);
             edges.push_back(total - 1);
-            for (const std::size_t first : edges)
-                for (const std::size_t last : edges) {
-                    if (first <= last) {
-                        ASSERT_EQ(rowLimitCounts(paddedColumns(columns), f, orders, {first, last - first}),
-                                  expectedCounts(keywords, first, last))
-                            << "rows " << first << " to " << last << ", " << types << " types";
+            edges.push_back(total);
+            // From each edge to itself, the next, one a little further and the end.
+            for (std::size_t i = 0; i < edges.size(); ++i)
+                for (const std::size_t j : {i, i + 1, i + 3, edges.size() - 1}) {
+                    if (j < edges.size()) {
+                        ASSERT_EQ(rowLimitCounts(paddedColumns(columns), f, orders, {edges[i], edges[j] - edges[i]}),
+                                  expectedCounts(keywords, edges[i], edges[j]))
+                            << "rows " << edges[i] << " to " << edges[j] << ", " << types << " types";
                     }
                 }
             EXPECT_THROW(rowLimitCounts(paddedColumns(columns), f, orders, {total, 1}), std::out_of_range);
+        }
+}
+
+// Every order of k = 1..5 lists, with and without empty lines, each
+// keyword once: stretches anywhere, and the whole run counted at once.
+TEST(RowLimitsTest, EveryOrderCountsEachKeywordOnce)
+{
+    std::mt19937_64 random(20);
+    for (std::size_t k = 1; k <= 5; ++k)
+        for (const int empties : {0, 1, 2}) { // none, in every other list, in every list
+            std::vector<Lines> columns;
+            for (std::size_t j = 0; j < k; ++j) {
+                const std::string tag(1, static_cast<char>('a' + j));
+                Lines lines{std::string(22 + 3 * j, tag[0]), "w x " + tag, "z" + tag};
+                if (k == 5)
+                    lines.pop_back();
+                if (empties == 2 || (empties == 1 && j % 2 == 1))
+                    lines[j % lines.size()] = "";
+                columns.push_back(lines);
+            }
+            // An empty separator makes the order of the parts count; five
+            // lists keep to the default, which is counted once per set.
+            const std::size_t types = 2;
+            for (const std::string separator : {" ", ""}) {
+                if (k == 5 && separator.empty())
+                    continue;
+                const std::string name = std::to_string(k) + " lists, empties " + std::to_string(empties)
+                                         + ", separator '" + separator + "'";
+                const auto keywords = rowKeywords(columns, separator, types, true);
+                const RowFormat f = withTypes(types, separator);
+                const std::size_t total = keywords.size();
+                const LimitCounts all = expectedCounts(keywords, 0, total);
+                EXPECT_EQ(rowLimitCounts(paddedColumns(columns), f, ColumnOrders::All, {0, total}), all) << name;
+                EXPECT_EQ(WideCount(types) * keywordLimitCounts(paddedColumns(columns), separator, ColumnOrders::All), all)
+                    << name;
+                const auto given = rowKeywords(columns, separator, 1, false);
+                EXPECT_EQ(keywordLimitCounts(paddedColumns(columns), separator, ColumnOrders::Given),
+                          expectedCounts(given, 0, given.size()))
+                    << name;
+                // Stretches that start anywhere and reach into the next order or two.
+                const std::size_t reach = 2 * total / columnOrderCount(k) + types + 1;
+                for (int i = 0; i < 4; ++i) {
+                    const std::size_t first = random() % (total + 1);
+                    const std::size_t last = first + random() % (std::min(reach, total - first) + 1);
+                    ASSERT_EQ(rowLimitCounts(paddedColumns(columns), f, ColumnOrders::All, {first, last - first}),
+                              expectedCounts(keywords, first, last))
+                        << name << ", rows " << first << " to " << last;
+                }
+                EXPECT_THROW(rowLimitCounts(paddedColumns(columns), f, ColumnOrders::All, {total, 1}), std::out_of_range);
+            }
         }
 }
 
@@ -186,6 +236,55 @@ TEST(RowLimitsTest, HugeSelectionsCountExactly)
     // second type of combination 0 to the first of combination 10^12.
     const LimitCounts early = rowLimitCounts(columns, f, ColumnOrders::Given, {1, *WideCount::parse("2000000000000")});
     EXPECT_EQ(early.over80Chars, WideCount(1999999999999));
+}
+
+// Five lists of 10,000 whose first line is empty, and one line of 90
+// characters in list 3: each set S of non-empty lists writes its 9,999^|S|
+// keywords once for each of its |S|! orders, and those with the long line
+// break Google Ads' 80 characters. The last order keeps only keywords of
+// five parts.
+TEST(RowLimitsTest, HugeListsWithEmptyLinesCountEachKeywordOnce)
+{
+    std::vector<PaddedLines> columns(5);
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        columns[j].append("");
+        for (int i = 1; i < 10000; ++i)
+            columns[j].append(i == 1 && j == 2 ? std::string(90, 'w') : "z");
+    }
+    const auto power = [](std::uint64_t n) {
+        WideCount p(1);
+        for (std::uint64_t i = 0; i < n; ++i)
+            p *= WideCount(9999);
+        return p;
+    };
+    const std::uint64_t choose[6][6] = {{1}, {1, 1}, {1, 2, 1}, {1, 3, 3, 1}, {1, 4, 6, 4, 1}, {1, 5, 10, 10, 5, 1}};
+    WideCount keywords;
+    WideCount long80;
+    for (std::uint64_t size = 0, orders = 1; size <= 5; orders *= ++size) {
+        keywords += WideCount(choose[5][size] * orders) * power(size);
+        if (size > 0)
+            long80 += WideCount(choose[4][size - 1] * orders) * power(size - 1);
+    }
+    RowFormat f;
+    f.matches = {MatchType::Broad, MatchType::Exact};
+    const WideCount rows = WideCount(2) * keywords;
+    const LimitCounts all = rowLimitCounts(columns, f, ColumnOrders::All, {0, rows});
+    EXPECT_EQ(all.keywords, rows);
+    EXPECT_EQ(all.over80Chars, WideCount(2) * long80);
+    EXPECT_EQ(all.overGoogle, all.over80Chars);
+    EXPECT_EQ(all.over100Chars, WideCount(0));
+    EXPECT_EQ(keywordLimitCounts(columns, " ", ColumnOrders::All), LimitCounts({keywords, long80, 0, long80, 0}));
+
+    const WideCount lastOrder = WideCount(2) * power(5);
+    const LimitCounts last = rowLimitCounts(columns, f, ColumnOrders::All, {rows - lastOrder, lastOrder});
+    EXPECT_EQ(last.keywords, lastOrder);
+    EXPECT_EQ(last.over80Chars, WideCount(2) * power(4));
+    // Two stretches that meet deep inside an order add up to the whole.
+    const WideCount deep = *WideCount::parse("3141592653589793238462");
+    ASSERT_LT(deep, rows);
+    EXPECT_EQ(rowLimitCounts(columns, f, ColumnOrders::All, {0, deep})
+                  + rowLimitCounts(columns, f, ColumnOrders::All, {deep, rows - deep}),
+              all);
 }
 
 } // namespace

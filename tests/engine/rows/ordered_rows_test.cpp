@@ -1,6 +1,6 @@
 #include "engine/rows/ordered_rows.h"
 #include "engine/writer/sequence_writer.h"
-#include "tests/engine/support/row_reference.h"
+#include "tests/engine/support/order_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -59,29 +59,6 @@ TEST(ColumnOrderTest, AnArrangementMovesTheListsIntoAnyOrder)
 }
 
 // ---- Every order against plain concatenation ----
-
-// The rows of every order of the columns, one after another, each order's
-// rows built by the plain reference; the header once, in front of row 0.
-Lines referenceOrdered(const std::vector<Lines>& columns, const RowFormat& format)
-{
-    ColumnOrder order(columns.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    RowFormat headless = format;
-    headless.header = false;
-    Lines rows;
-    do {
-        std::vector<Lines> ordered;
-        for (std::size_t given : order)
-            ordered.push_back(columns[given]);
-        RowFormat f = headless;
-        if (f.adGroupColumn)
-            f.adGroupColumn = positionIn(order, *f.adGroupColumn);
-        const Lines more = reference(ordered, f).rows;
-        rows.insert(rows.end(), more.begin(), more.end());
-    } while (std::next_permutation(order.begin(), order.end()));
-    rows.front() = reference(columns, format).header + rows.front();
-    return rows;
-}
 
 struct Case {
     const char* name;
@@ -146,7 +123,7 @@ TEST_P(OrderedRowsTest, OffsetsAndStretchesMatchTheConcatenation)
     const std::size_t total = expected.size();
     ASSERT_EQ(rows.lineCount(), WideCount(total));
     ASSERT_EQ(rows.orderCount(), columnOrderCount(c.columns.size()));
-    const std::size_t perOrder = total / rows.orderCount();
+    const std::size_t perOrder = std::max<std::size_t>(1, total / rows.orderCount());
 
     std::size_t before = 0;
     for (std::size_t n = 0; n <= total; ++n) {
@@ -240,8 +217,8 @@ TEST(OrderedRowsRefusalTest, FormatsThatCannotBeWrittenThrowAtOnce)
     EXPECT_THROW(OrderedRows(columns, file(FileFormat::GoogleAds, "", 2, {})), FormatError);
 }
 
-// Five lists of 10,000: 120 orders of 10^20 rows each; every order's rows
-// are that order's row sequence, the header once.
+// Five lists of 10,000 without an empty line: 120 orders of 10^20 rows
+// each; every order's rows are that order's row sequence, the header once.
 TEST(OrderedRowsSizeTest, HugeOrdersCountExactly)
 {
     std::vector<PaddedLines> columns(5);
@@ -252,7 +229,8 @@ TEST(OrderedRowsSizeTest, HugeOrdersCountExactly)
     const OrderedRows rows(columns, f);
     const WideCount perOrder = *WideCount::parse("100000000000000000000");
     EXPECT_EQ(rows.lineCount().toString(), "12000000000000000000000");
-    EXPECT_EQ(rows.rowsPerOrder(), perOrder);
+    for (const std::uint64_t order : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{119}})
+        EXPECT_EQ(rows.rowsOfOrder(order), perOrder) << "no empty line: every order writes every row";
 
     RowFormat headless = f;
     headless.header = false;

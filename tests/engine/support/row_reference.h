@@ -93,7 +93,7 @@ inline Reference reference(const std::vector<Lines>& columns, const RowFormat& f
             if (f.file == FileFormat::Lines) {
                 const std::string open = t == MatchType::Phrase ? "\"" : t == MatchType::Exact ? "[" : "";
                 const std::string close = t == MatchType::Phrase ? "\"" : t == MatchType::Exact ? "]" : "";
-                row = (f.negative ? "-" : "") + open + text + close + end;
+                row = f.line.prefix + (f.negative ? "-" : "") + open + text + close + f.line.suffix + end;
             } else if (f.file == FileFormat::GoogleAds) {
                 in.kind = (f.negative ? (inGroup ? "Negative " : "Campaign Negative ") : "") + title(t);
                 row = quoteWhenNeeded(f.campaign) + "," + quoteWhenNeeded(group) + "," + quoteAlways(text) + ","
