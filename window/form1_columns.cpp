@@ -75,7 +75,10 @@ void TForm1::loadFile(std::size_t slot, const QString& path)
         return;
     quorlen::replaceMemoText(*memos()[slot], list->text);
     useBoxes()[slot]->setChecked(true);
-    listFiles_.remember(slot, path);
+    if (list->text.isEmpty())
+        listFiles_.forget(slot);
+    else
+        listFiles_.remember(slot, path);
     tellNotes(slot, path, list->notes);
 }
 

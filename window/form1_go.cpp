@@ -80,8 +80,9 @@ void TForm1::Button7Click(QObject*)
 void TForm1::refuseListAsOutput(const QString& path) const
 {
     if (const auto column = listFiles_.columnLoadedFrom(path))
-        throw std::runtime_error("Cannot create file " + path.toStdString() + ": column "
-                                 + std::to_string(*column + 1) + " was loaded from it");
+        throw std::runtime_error("Cannot write file " + path.toStdString()
+                                 + ": it is the keyword list loaded into column " + std::to_string(*column + 1)
+                                 + "; write the output to another file");
 }
 
 // Binds a run to the window: the pump delivers the window's events now and

@@ -18,11 +18,14 @@ std::filesystem::path native(const QString& path)
 
 std::optional<std::size_t> ListFiles::columnLoadedFrom(const QString& path) const
 {
+    // A device may well be read and written (/dev/null).
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(native(path), error))
+        return std::nullopt;
     for (std::size_t k = 0; k < paths_.size(); ++k) {
         if (paths_[k].isEmpty())
             continue;
-        // Either file missing is an error here, and no match.
-        std::error_code error;
+        // A list file gone since is an error here, and no match.
         if (std::filesystem::equivalent(native(path), native(paths_[k]), error))
             return k;
     }

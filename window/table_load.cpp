@@ -4,7 +4,6 @@
 #include "column_dialog.h"
 #include "engine/core/engine_error.h"
 #include "engine/lists/list_text.h"
-#include "tables/table_error.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,9 +37,12 @@ TableFile openTable(const QString& path, TableKind kind, std::vector<std::string
     return TableFile::fromContents(std::move(text), kind, absolute.toStdString());
 }
 
-std::string emptyCellsNote(std::size_t count)
+// As the command line tells it: the column by header, else by number.
+std::string emptyCellsNote(const TableColumns& columns, std::size_t column, std::size_t count)
 {
-    return std::to_string(count) + (count == 1 ? " empty cell" : " empty cells") + " left out";
+    const std::string& header = columns.columns.at(column).header;
+    return "column " + (header.empty() ? std::to_string(column + 1) : header) + ", " + std::to_string(count)
+        + (count == 1 ? " empty cell" : " empty cells") + " left out";
 }
 
 } // namespace
@@ -53,8 +55,9 @@ std::optional<MemoList> readTableColumn(const QString& path, TableKind kind, Col
         const BusyCursor busy;
         return openTable(path, kind, notes);
     }();
+    // Nothing but blank rows: a list with no line, as an empty keyword file.
     if (file.columns().columns.empty())
-        throw TableError("Cannot read file " + file.name() + ": no cell holds text");
+        return MemoList{QString(), std::move(notes)};
 
     ColumnDialog dialog(file, parent);
     if (!chooser.choose(dialog))
@@ -62,9 +65,10 @@ std::optional<MemoList> readTableColumn(const QString& path, TableKind kind, Col
     const ColumnChoice choice = dialog.choice();
 
     const BusyCursor busy;
-    const ColumnValues values = file.values(file.columns(choice.firstRowHoldsNames), choice.column);
+    const TableColumns columns = file.columns(choice.firstRowHoldsNames);
+    const ColumnValues values = file.values(columns, choice.column);
     if (values.emptyCells != 0)
-        notes.push_back(emptyCellsNote(values.emptyCells));
+        notes.push_back(emptyCellsNote(columns, choice.column, values.emptyCells));
     return MemoList{linesText(values.lines, capacity), std::move(notes)};
 }
 

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void loadsTheChosenColumn();
     void untickedFirstRowIsData();
     void escapeLeavesTheColumnAsItWas();
+    void blankTableIsAnEmptyList();
     void tableFailures_data();
     void tableFailures();
 
@@ -84,10 +85,10 @@ void Form1TablesTest::loadsTheChosenColumn_data()
     const QString plannerRow = QStringLiteral("Keyword\trunning shoes; trail running shoes; laufschuhe damen");
     QTest::newRow("keyword planner, tabs below title rows")
         << "keyword_planner.csv" << "keyword_planner.csv" << false << plannerRow << planner
-        << "keyword_planner.csv: 1 empty cell left out";
+        << "keyword_planner.csv: column Keyword, 1 empty cell left out";
     QTest::newRow("keyword planner as UTF-16")
         << "keyword_planner.csv" << "keyword_planner.csv" << true << plannerRow << planner
-        << "keyword_planner.csv: read as UTF-16\nkeyword_planner.csv: 1 empty cell left out";
+        << "keyword_planner.csv: read as UTF-16\nkeyword_planner.csv: column Keyword, 1 empty cell left out";
     QTest::newRow("quoted CSV fields") << "quoted.csv" << "quoted.csv" << false
                                        << "Keyword\tshoes, red; 12\" pizza; two lines"
                                        << Lines{"shoes, red", "12\" pizza", "two lines", "plain"} << QString();
@@ -95,14 +96,14 @@ void Form1TablesTest::loadsTheChosenColumn_data()
                                            << Lines{"red shoes", "blue boots"} << QString();
     QTest::newRow("xlsx from openpyxl")
         << "openpyxl.xlsx" << "k.xlsx" << false << "Keyword\tred shoes; blue boots; caf\u00e9 cr\u00e8me"
-        << Lines{"red shoes", "blue boots", "caf\xC3\xA9 cr\xC3\xA8me", "two lines"} << "k.xlsx: 1 empty cell left out";
+        << Lines{"red shoes", "blue boots", "caf\xC3\xA9 cr\xC3\xA8me", "two lines"} << "k.xlsx: column Keyword, 1 empty cell left out";
     QTest::newRow("xlsx from XlsxWriter, inline strings")
         << "xlsxwriter_constant_memory.xlsx" << "k.xlsx" << false << "Search term\tred shoes; blue suede boots; shoes sale"
         << Lines{"red shoes", "blue suede boots", "shoes sale", "TRUE", "carriage return"}
-        << "k.xlsx: 1 empty cell left out";
+        << "k.xlsx: column Search term, 1 empty cell left out";
     QTest::newRow("ods") << "sheet.ods" << "k.Ods" << false << "Keywords\tred shoes; wide  gap; first second"
                          << Lines{"red shoes", "wide  gap", "first second", "one two", "again", "again", "42"}
-                         << "k.Ods: 1 empty cell left out";
+                         << "k.Ods: column Keywords, 1 empty cell left out";
 }
 
 void Form1TablesTest::loadsTheChosenColumn()
@@ -174,6 +175,16 @@ void Form1TablesTest::escapeLeavesTheColumnAsItWas()
     QCOMPARE(chooser_->showings.size(), 1u);
 }
 
+// As an empty keyword file: nothing to choose, so no question.
+void Form1TablesTest::blankTableIsAnEmptyList()
+{
+    form().Memo3->setPlainText(QStringLiteral("keep"));
+    loadThrough(2, file(QStringLiteral("k.csv"), "\n,,\n\n"));
+    QVERIFY(columnChooser_->showings.empty());
+    QVERIFY(form().Memo3->document()->isEmpty());
+    QVERIFY(form().CheckBox3->isChecked());
+}
+
 void Form1TablesTest::tableFailures_data()
 {
     QTest::addColumn<QString>("name");
@@ -190,8 +201,6 @@ void Form1TablesTest::tableFailures_data()
         << "k.csv" << QByteArray("K\0w\0,\0N\0\n\0a\0,\0b\0\n\0", 18) << false
         << "Cannot read file %1: looks like UTF-16 without a byte-order mark; save it as UTF-8, or as UTF-16 "
            "with a mark.";
-    QTest::newRow("no cell holds text") << "k.csv" << QByteArray("\n,,\n\n") << false
-                                        << "Cannot read file %1: no cell holds text.";
     const std::string longCell(quorlen::MemoCapacity{}.lineBytes + 1, 'x');
     QTest::newRow("a cell beyond capacity") << "k.csv" << QByteArray::fromStdString("Keyword,Note\n" + longCell + ",n\n")
                                             << true << "Text exceeds memo capacity.";

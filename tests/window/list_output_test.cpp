@@ -89,7 +89,9 @@ void ListOutputTest::outputNamingALoadedList()
     if (refused) {
         QCOMPARE(catcher.boxes.size(), 1u);
         QCOMPARE(catcher.boxes.front().text,
-                 QStringLiteral("Cannot create file %1: column 2 was loaded from it.").arg(path(output)));
+                 QStringLiteral("Cannot write file %1: it is the keyword list loaded into column 2; write the "
+                                "output to another file.")
+                     .arg(path(output)));
         QCOMPARE(readBytes(path(list)), QByteArray::fromStdString(bytes));
         QCOMPARE(asker_->asked, 0);
         QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
