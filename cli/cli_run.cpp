@@ -1,21 +1,20 @@
 #include "cli_run.h"
 
-#include "descriptor.h"
-#include "end_report.h"
+#include "engine/limits/ad_group_sizes.h"
 #include "engine/limits/row_limits.h"
+#include "engine/rows/file_head.h"
 #include "engine/rows/row_source.h"
-#include "engine/writer/sequence_writer.h"
 #include "failure.h"
 #include "limit_report.h"
 #include "list_reading.h"
 #include "messages.h"
 #include "options.h"
-#include "output_opening.h"
-#include "progress_line.h"
+#include "output_run.h"
+#include "refused_lists.h"
+#include "row_options.h"
 #include "selection.h"
+#include "split_files.h"
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,45 +22,6 @@
 namespace quorlen::cli {
 
 namespace {
-
-int runLines(const Options& o, const Environment& env, const LineSource& sequence, const LineRange& range)
-{
-    checkSpace(o, env, sequence.bytesOf(range));
-    std::optional<Descriptor> file;
-    int fd = env.out;
-    if (o.output) {
-        file.emplace(openOutput(o, env));
-        fd = file->get();
-    }
-
-    // A terminal shows progress unless the lines themselves go to it.
-    const bool showProgress = o.progress == Progress::On
-                              || (o.progress == Progress::Auto && env.errIsTerminal && (o.output || !env.outIsTerminal));
-    ProgressRedraw redraw(env.now());
-    // Over the line drawn before, clearing what is left of it.
-    const auto draw = [&](const WideCount& written, std::chrono::duration<double> elapsed, const char* end) {
-        say(env.err, "\r" + progressLine(written, range.count, elapsed) + "\x1b[K" + end);
-    };
-    WrittenHook hook;
-    if (showProgress) {
-        draw(WideCount(), {}, "");
-        hook = [&](const WideCount& written) {
-            const auto now = env.now();
-            if (redraw.due(now))
-                draw(written, redraw.elapsed(now), "");
-        };
-    }
-
-    static const std::atomic<int> never{0};
-    WriteOptions options;
-    options.jobs = o.jobs != 0 ? o.jobs : std::max(1u, env.cores);
-    WriteResult result = writeLines(sequence, range, fd, env.stop ? *env.stop : never, options, hook);
-    if (result.error == 0 && o.output)
-        result.error = file->close();
-    if (showProgress)
-        draw(result.linesWritten, redraw.elapsed(env.now()), "\n");
-    return reportEnd(o, env, range, result);
-}
 
 // The rows a run writes; a format the lists cannot take is the user's failure.
 std::unique_ptr<const LineSource> rowSource(std::vector<PaddedLines> columns, const RowFormat& format,
@@ -74,13 +34,30 @@ std::unique_ptr<const LineSource> rowSource(std::vector<PaddedLines> columns, co
     }
 }
 
+// The head each split file starts with, as the row source puts it before
+// its first row.
+std::string splitHead(const Options& o, const std::vector<PaddedLines>& columns, const RowFormat& format)
+{
+    if (!o.splitRows)
+        return {};
+    try {
+        return fileHead(columns, format);
+    } catch (const FormatError& e) {
+        throw Failure(e.what());
+    }
+}
+
 // --check: the limit figures of the selection, counted without forming a
-// row; the format is checked as a run checks it.
+// row, and the ad groups' fill over every row the options make (an ad
+// group takes the keywords of every file imported into it); the format is
+// checked as a run checks it.
 int reportLimits(const Options& o, const Environment& env, std::vector<PaddedLines> columns, const RowFormat& format)
 {
-    const LineRange range = selectedRange(o.selection, rowSource(columns, format, o.orders)->lineCount());
+    const WideCount total = rowSource(columns, format, o.orders)->lineCount();
+    const LineRange range = selectedRange(o.selection, total);
+    const std::optional<AdGroupSizes> adGroups = adGroupSizes(columns, format, total);
     const LimitCounts counts = rowLimitCounts(std::move(columns), format, o.orders, range, [&] { stopIfAsked(env); });
-    answer(env.out, limitReport(counts));
+    answer(env.out, limitReport(counts, adGroups));
     return 0;
 }
 
@@ -89,24 +66,28 @@ int runSelection(const Options& o, const Environment& env)
     if (o.report == Report::Lines)
         checkOutputIsNoList(o, env);
     ListColumns lists = readLists(o, env);
-    RowFormat format = o.rows;
-    format.line = o.format;
-    format.adGroupColumn = lists.adGroupColumn;
+    const RowFormat format = rowFormatOf(o, lists.campaignColumn, lists.adGroupColumn);
     if (o.report == Report::Check)
         return reportLimits(o, env, std::move(lists.columns), format);
+    if (o.report == Report::Lines)
+        refuseText(lists, format, o.orders);
+    const std::string head = splitHead(o, lists.columns, format);
     const std::unique_ptr<const LineSource> rows = rowSource(std::move(lists.columns), format, o.orders);
-    const LineSource& sequence = *rows;
-    const LineRange range = selectedRange(o.selection, sequence.lineCount());
+    const WideCount total = rows->lineCount();
+    const LineRange part = partRange(o.selection, total);
+    const LineRange range = selectedRange(o.selection, total);
 
     if (o.report == Report::Count) {
         answer(env.out, range.count.toString() + "\n");
         return 0;
     }
     if (o.report == Report::Size) {
-        answer(env.out, sequence.bytesOf(range).toString() + "\n");
+        const WideCount bytes = o.splitRows ? SplitFiles(*o.output, *o.splitRows, part, range).bytes(*rows, head.size())
+                                            : rows->bytesOf(range);
+        answer(env.out, bytes.toString() + "\n");
         return 0;
     }
-    return runLines(o, env, sequence, range);
+    return writeOutput(o, env, *rows, part, range, head);
 }
 
 int run(const Options& o, const Environment& env)
@@ -131,9 +112,8 @@ int runCli(std::span<const std::string> args, const Environment& environment)
         }
         return run(std::get<Options>(parsed), environment);
     } catch (const UsageFailure& e) {
-        const Exit usage = usageError(e.what());
-        say(environment.err, usage.err);
-        return usage.code;
+        say(environment.err, usageExit(e.what()).err);
+        return 2;
     } catch (const Failure& e) {
         tell(environment, e.what());
     } catch (const std::bad_alloc&) {

@@ -14,9 +14,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A LIST the options do not fit (a table without a keyword column, or
-// without the column or sheet named): a usage error, found only once the
-// LIST is read; told with the pointer to --help, and exits 2.
+// A usage error that shows only once the lists are read (a table without a
+// keyword column, or without the column or sheet named; an option's value
+// that the lists' rows make wrong): told as parseOptions tells one, with the
+// hint to --help, and exits 2.
 class UsageFailure : public Failure {
 public:
     using Failure::Failure;

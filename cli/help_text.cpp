@@ -22,6 +22,11 @@ Output:
       --append           add to FILE instead of replacing it
       --force            write even when FILE's file system lacks the space
                          the output needs (checked before anything is opened)
+      --split=ROWS       write numbered files of at most ROWS rows instead of
+                         FILE: its name with -0001, -0002, ... before the
+                         suffix (keywords-0001.csv), each with the file's
+                         head so that it imports on its own; file i holds
+                         rows (i-1)*ROWS to i*ROWS-1 of the part
   FILE may not be one of the LISTs: the run would replace or grow the list.
 
 Lines:
@@ -44,15 +49,32 @@ Keywords for search ads (one row per keyword and match type):
                          Microsoft Advertising); the files hold the keyword
                          without notation and its match type (default broad)
                          in their own columns
-      --campaign=NAME    the campaign of every row (needed by the files)
+      --campaign=NAME    the campaign of every row, or
+      --campaign-column=N  each row's campaign is its part from LIST number N
+                         (the files need one or the other)
       --ad-group=NAME    the ad group of every row, or
       --ad-group-column=N  each row's ad group is its part from LIST number N
                          (positive keywords need one or the other; negatives
                          without either belong to the campaign)
-      --no-header        leave out the files' header rows
+      --bid=AMOUNT       every keyword's maximum cost per click in the
+                         account's currency: digits, at most two after a
+                         point (0.75)
+      --final-url=URL    every keyword's landing page (http:// or https://)
+      --status=STATUS    enabled (default) or paused: every keyword's status,
+                         and that of the Microsoft file's new ad groups
+      --no-ad-group-records  leave out the Microsoft file's Ad Group records,
+                         which create the ad groups its rows name (for ad
+                         groups that exist already)
+      --no-header        leave out the files' head: header rows and Ad Group
+                         records
   --prefix and --suffix go only with plain lines. Microsoft Advertising takes
-  negative keywords in phrase and exact match only. Counts, sizes and the
-  selection below are in rows; a file's header belongs to its first row.
+  negative keywords in phrase and exact match only; --bid, --final-url and
+  --status go with positive keywords only. Counts, sizes and the selection
+  below are in rows; a file's head belongs to its first row. A run whose
+  rows would hold what the platform refuses (in a Google Ads keyword: , ! @
+  % ^ * ( ) = { } ; ~ ` < > ? \ |) or a cell that a spreadsheet runs as a
+  formula (one starting with = + - @) is refused before anything is opened,
+  naming the list and line: exit 1, or 2 for an option's value.
 
 Tables: a LIST named *.csv, *.tsv, *.xlsx or *.ods (in any case) is a table,
 and one of its columns is the list; every other name is one keyword per
@@ -95,9 +117,13 @@ Selection (N, K and the counts are exact whole numbers of any size):
       --size             print the number of bytes the run would write, and exit
       --check            print how many of the keywords the run would write
                          break the ad platforms' limits (Google Ads: over 80
-                         characters, over 10 words; Microsoft Advertising:
-                         over 100 characters), and exit; a keyword counts
-                         once for each of its rows
+                         characters, over 10 words, a character it refuses;
+                         Microsoft Advertising: over 100 characters) and how
+                         many break any, and exit; a keyword counts once for
+                         each of its rows. In the files it also prints the
+                         ad groups, how many get more than the 20000 keywords
+                         an ad group holds, and the keywords of the fullest,
+                         counted over all rows of every part
 
 Running:
   -j, --jobs=N           form lines on N threads (default: one per core;
@@ -109,9 +135,10 @@ Running:
       --version          show the version and exit
 
 Ctrl+C stops a run after a whole line; every line before it is in the output,
-and a message tells how to finish the job with --skip and --append. A write
-that fails (a full disk, a file-size limit) keeps every whole line written
-and gives the same advice after the reason.
+and a message tells how to finish the job with --skip and --append (with
+--split, the same command with them goes on in the file named). A write that
+fails (a full disk, a file-size limit) keeps every whole line written and
+gives the same advice after the reason.
 
 Exit status: 0 when every line was written, 1 on a failure, 2 on a usage
 error, 128 + the signal's number when stopped by a signal.
@@ -129,6 +156,11 @@ Examples:
     --match=broad,phrase,exact -o keywords.csv brands.txt products.txt
   quorlen-cli --format=microsoft-ads --campaign='Spring sale' --negative \
     --match=phrase -o negatives.csv cheap.txt
+  quorlen-cli --format=microsoft-ads --campaign-column=1 --ad-group-column=2 \
+    --bid=0.75 --final-url=https://example.com/ --split=100000 \
+    -o keywords.csv regions.txt brands.txt products.txt
+  quorlen-cli --check --format=google-ads --campaign='Spring sale' \
+    --ad-group-column=1 brands.txt products.txt cities.txt
   quorlen-cli -o phrases.txt 'Keyword Stats.csv' modifiers.txt
   quorlen-cli --column=2:'Search term' -o phrases.txt brands.txt report.xlsx
   quorlen-cli --sheet=Negatives --column=1 -o negatives.txt plan.ods

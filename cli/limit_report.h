@@ -1,13 +1,18 @@
 #pragma once
 
+#include "engine/limits/ad_group_sizes.h"
 #include "engine/limits/keyword_limits.h"
 
+#include <optional>
 #include <string>
 
 namespace quorlen::cli {
 
-// What --check prints: the rows of the selection, then how many of them
-// break each platform limit, one figure a line, for people and scripts.
-std::string limitReport(const LimitCounts& rows);
+// What --check prints: the rows of the selection, how many of them break
+// each platform limit, and how many break any; then, when the rows belong
+// to ad groups, how many ad groups they fill, how many of those get more
+// keywords than an ad group holds, and the keywords of the fullest. One
+// figure a line, for people and scripts.
+std::string limitReport(const LimitCounts& rows, const std::optional<AdGroupSizes>& adGroups);
 
 } // namespace quorlen::cli

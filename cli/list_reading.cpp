@@ -110,14 +110,22 @@ ReadList readList(const std::string& name, const TableChoice& choice, ListPlace 
     return read;
 }
 
-// The list that names the ad groups takes part, and every line names one.
-void checkAdGroups(const std::string& name, const PaddedLines& lines)
+// What a list may name: "ad group" or "campaign".
+struct Naming {
+    const char* plural;
+    const char* one;
+};
+constexpr Naming kCampaigns{"campaigns", "a campaign"};
+constexpr Naming kAdGroups{"ad groups", "an ad group"};
+
+// A list that names campaigns or ad groups takes part, and every line names one.
+void checkNames(const std::string& name, const PaddedLines& lines, const Naming& naming)
 {
     if (lines.count() == 0)
-        throw Failure(name + " holds no line, so it cannot name the ad groups");
+        throw Failure(name + " holds no line, so it cannot name the " + naming.plural);
     for (std::int32_t i = 0; i < lines.count(); ++i)
         if (lines.line(i).empty())
-            throw Failure(name + " line " + std::to_string(i + 1) + " is empty: it cannot name an ad group");
+            throw Failure(name + " line " + std::to_string(i + 1) + " is empty: it cannot name " + naming.one);
 }
 
 } // namespace
@@ -141,14 +149,20 @@ ListColumns readLists(const Options& o, const Environment& env)
             if (tidied.counts.any())
                 note(tidyNote(name, tidied.counts));
         }
+        if (o.campaignList && *o.campaignList == k + 1) {
+            checkNames(name, lines, kCampaigns);
+            read.campaignColumn = read.columns.size();
+        }
         if (o.adGroupList && *o.adGroupList == k + 1) {
-            checkAdGroups(name, lines);
+            checkNames(name, lines, kAdGroups);
             read.adGroupColumn = read.columns.size();
         }
-        if (lines.count() == 0)
+        if (lines.count() == 0) {
             note("note: " + name + " holds no line and takes no part");
-        else
+        } else {
             read.columns.push_back(std::move(lines));
+            read.names.push_back(name);
+        }
     }
     return read;
 }

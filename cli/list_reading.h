@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quorlen::cli {
@@ -13,13 +14,16 @@ namespace quorlen::cli {
 // The columns of a run: the LISTs that hold a line, in the order given.
 struct ListColumns {
     std::vector<PaddedLines> columns;
-    std::optional<std::size_t> adGroupColumn; // --ad-group-column's list among `columns`
+    std::vector<std::string> names;            // each column's LIST as given
+    std::optional<std::size_t> campaignColumn; // --campaign-column's list among `columns`
+    std::optional<std::size_t> adGroupColumn;  // --ad-group-column's list among `columns`
 };
 
 // Reads and tidies every LIST of the options, telling on standard error
 // (unless quiet) what tidying changed and which lists hold no line. A list
-// that cannot be read, or cannot name the ad groups, is a Failure; a stop
-// signal while one waits (a terminal, a pipe) throws StoppedEarly.
+// that cannot be read, or cannot name the campaigns or ad groups, is a
+// Failure; a stop signal while one waits (a terminal, a pipe) throws
+// StoppedEarly.
 ListColumns readLists(const Options& options, const Environment& env);
 
 } // namespace quorlen::cli

@@ -3,10 +3,18 @@
 #include <getopt.h>
 
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace quorlen::cli {
+
+// A command line that cannot run, in the words told after the program's
+// name; parseOptions turns it into exit code 2 and the hint to --help.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // getopt_long's own messages, formed here (opterr is off) so that they go
 // to the run's standard error. `result` is what getopt_long returned ('?'

@@ -3,12 +3,11 @@
 #include "engine/core/mixed_radix.h"
 #include "help_text.h"
 #include "option_errors.h"
+#include "option_values.h"
+#include "row_options.h"
 
 #include <algorithm>
 #include <getopt.h>
-
-#include <charconv>
-#include <stdexcept>
 
 #ifndef QUORLEN_VERSION
 #define QUORLEN_VERSION "0"
@@ -17,151 +16,6 @@
 namespace quorlen::cli {
 
 namespace {
-
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-WideCount wholeNumber(const std::string& option, const std::string& text)
-{
-    if (auto value = WideCount::parse(text))
-        return *value;
-    throw UsageError("invalid value for " + option + ": '" + text + "' (a whole number is needed)");
-}
-
-// A whole number from 1 up, or nullopt.
-std::optional<WideCount> positive(std::string_view text)
-{
-    const auto value = WideCount::parse(text);
-    if (!value || value->isZero())
-        return std::nullopt;
-    return value;
-}
-
-Selection selectionOf(const std::optional<std::string>& part, const std::optional<std::string>& skip,
-                      const std::optional<std::string>& limit)
-{
-    Selection s;
-    if (part) {
-        const std::size_t slash = part->find('/');
-        const auto k = positive(std::string_view(*part).substr(0, slash));
-        const auto n = slash == std::string::npos ? std::nullopt : positive(std::string_view(*part).substr(slash + 1));
-        if (!k || !n || *k > *n)
-            throw UsageError("invalid value for --part: '" + *part + "' (K/N with K from 1 to N, as in 2/8)");
-        s.part = *k;
-        s.parts = *n;
-    }
-    if (skip)
-        s.skip = wholeNumber("--skip", *skip);
-    if (limit)
-        s.limit = wholeNumber("--limit", *limit);
-    return s;
-}
-
-std::vector<MatchType> matchTypes(const std::string& list)
-{
-    std::vector<MatchType> types;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t comma = list.find(',', at);
-        const std::string name = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        const auto type = matchTypeNamed(name);
-        if (!type)
-            throw UsageError("invalid value for --match: '" + list + "' (a comma list of broad, phrase and exact)");
-        if (std::find(types.begin(), types.end(), *type) != types.end())
-            throw UsageError("invalid value for --match: '" + list + "' (" + name + " is listed twice)");
-        types.push_back(*type);
-        if (comma == std::string::npos)
-            return types;
-        at = comma + 1;
-    }
-}
-
-FileFormat fileFormat(const std::string& name)
-{
-    if (const auto file = fileFormatNamed(name))
-        return *file;
-    throw UsageError("invalid value for --format: '" + name + "' (lines, google-ads or microsoft-ads)");
-}
-
-constexpr const char* kFileOptionsOnly =
-    "--campaign, --ad-group and --ad-group-column go with --format=google-ads or microsoft-ads";
-
-// The format as the options give it. The ad group list's column among the
-// lists that take part is known only once they are read; here it only
-// counts that there is one.
-RowFormat formatOf(const Options& o)
-{
-    RowFormat format = o.rows;
-    format.line = o.format;
-    if (o.adGroupList)
-        format.adGroupColumn = *o.adGroupList - 1;
-    return format;
-}
-
-// A format the engine refuses, in the words of the options.
-std::string usageText(FormatProblem problem, const RowFormat& format)
-{
-    const std::string option = "--format=" + std::string(nameOf(format.file));
-    switch (problem) {
-    case FormatProblem::PrefixWithMatchTypes:
-    case FormatProblem::PrefixInAFile:
-        return "--prefix and --suffix go only with plain lines, not with --match, --negative or --format";
-    case FormatProblem::CampaignInLines: return kFileOptionsOnly;
-    case FormatProblem::NoCampaign: return option + " needs --campaign=NAME";
-    case FormatProblem::AdGroupNameAndColumn: return "--ad-group and --ad-group-column exclude each other";
-    case FormatProblem::NoAdGroup: return option + " needs --ad-group=NAME or --ad-group-column=N for positive keywords";
-    case FormatProblem::BroadNegativeInMicrosoft:
-        return "Microsoft Advertising takes negative keywords in phrase or exact match only: "
-               "add --match=phrase, --match=exact or --match=phrase,exact";
-    case FormatProblem::MatchTypeTwice: break; // matchTypes refuses it, naming the list as written
-    }
-    return formatProblemText(problem, format);
-}
-
-// What a run of rows needs that the options alone can tell; the rest (an
-// ad group list with an empty line, say) is found when the lists are read.
-// The format's rules are the engine's, told here in the options' words;
-// the rules below it are about the options themselves (one given with an
-// empty value, a list number beyond the LISTs given). Those are told before
-// a Microsoft broad negative, which comes last.
-void checkRows(const Options& o, bool campaignGiven, bool adGroupGiven)
-{
-    const RowFormat format = formatOf(o);
-    const auto problem = formatProblem(format);
-    if (problem && problem != FormatProblem::BroadNegativeInMicrosoft)
-        throw UsageError(usageText(*problem, format));
-    if (format.file == FileFormat::Lines && (campaignGiven || adGroupGiven))
-        throw UsageError(kFileOptionsOnly);
-    if (adGroupGiven && o.adGroupList)
-        throw UsageError(usageText(FormatProblem::AdGroupNameAndColumn, format));
-    if (adGroupGiven && format.adGroup.empty())
-        throw UsageError("--ad-group needs a name");
-    if (o.adGroupList && *o.adGroupList > o.lists.size())
-        throw UsageError("invalid value for --ad-group-column: '" + std::to_string(*o.adGroupList) + "' (1 to "
-                         + std::to_string(o.lists.size()) + ", the LISTs given)");
-    if (problem)
-        throw UsageError(usageText(*problem, format));
-}
-
-ColumnOrders columnOrders(const std::string& name)
-{
-    if (name == "given")
-        return ColumnOrders::Given;
-    if (name == "all")
-        return ColumnOrders::All;
-    throw UsageError("invalid value for --orders: '" + name + "' (given or all)");
-}
-
-std::string lineEnd(const std::string& name)
-{
-    if (name == "crlf")
-        return "\r\n";
-    if (name == "lf")
-        return "\n";
-    throw UsageError("invalid value for --line-end: '" + name + "' (crlf or lf)");
-}
 
 enum LongOnly : int {
     kAppend = 256,
@@ -184,6 +38,12 @@ enum LongOnly : int {
     kCampaign,
     kAdGroup,
     kAdGroupColumn,
+    kCampaignColumn,
+    kBid,
+    kFinalUrl,
+    kStatus,
+    kNoAdGroupRecords,
+    kSplit,
     kNoHeader,
     kTrim,
     kLower,
@@ -217,6 +77,12 @@ constexpr option kLongOptions[] = {
     {"campaign", required_argument, nullptr, kCampaign},
     {"ad-group", required_argument, nullptr, kAdGroup},
     {"ad-group-column", required_argument, nullptr, kAdGroupColumn},
+    {"campaign-column", required_argument, nullptr, kCampaignColumn},
+    {"bid", required_argument, nullptr, kBid},
+    {"final-url", required_argument, nullptr, kFinalUrl},
+    {"status", required_argument, nullptr, kStatus},
+    {"no-ad-group-records", no_argument, nullptr, kNoAdGroupRecords},
+    {"split", required_argument, nullptr, kSplit},
     {"no-header", no_argument, nullptr, kNoHeader},
     {"orders", required_argument, nullptr, kOrders},
     {"check", no_argument, nullptr, kCheck},
@@ -232,18 +98,9 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-unsigned jobsOf(const std::string& text)
-{
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 || value > 1024)
-        throw UsageError("invalid value for --jobs: '" + text + "' (1 to 1024)");
-    return value;
-}
-
 } // namespace
 
-Exit usageError(const std::string& message)
+Exit usageExit(const std::string& message)
 {
     return {2, {}, std::string(kProgram) + ": " + message + "\nTry '" + kProgram + " --help' for more information.\n"};
 }
@@ -265,7 +122,7 @@ Parsed parseOptions(std::span<const std::string> args)
     Options o;
     std::optional<std::string> part, skip, limit;
     bool help = false, version = false, count = false, size = false, check = false;
-    bool campaignGiven = false, adGroupGiven = false;
+    RowOptionsGiven given;
     TableOptions tables;
     try {
         for (;;) {
@@ -294,14 +151,15 @@ Parsed parseOptions(std::span<const std::string> args)
             case kFormat: o.rows.file = fileFormat(value); break;
             case kMatch: o.rows.matches = matchTypes(value); break;
             case kNegative: o.rows.negative = true; break;
-            case kCampaign: o.rows.campaign = value; campaignGiven = true; break;
-            case kAdGroup: o.rows.adGroup = value; adGroupGiven = true; break;
-            case kAdGroupColumn:
-                if (const auto n = positive(value); n && *n <= WideCount(kMaxColumns))
-                    o.adGroupList = static_cast<std::size_t>(n->low64());
-                else
-                    throw UsageError("invalid value for --ad-group-column: '" + value + "' (a LIST's number, from 1)");
-                break;
+            case kCampaign: o.rows.campaign = value; given.campaign = true; break;
+            case kAdGroup: o.rows.adGroup = value; given.adGroup = true; break;
+            case kCampaignColumn: o.campaignList = listNumber("--campaign-column", value); break;
+            case kAdGroupColumn: o.adGroupList = listNumber("--ad-group-column", value); break;
+            case kBid: o.rows.bid = value; given.bid = true; break;
+            case kFinalUrl: o.rows.finalUrl = value; given.finalUrl = true; break;
+            case kStatus: o.rows.status = keywordStatus(value); break;
+            case kNoAdGroupRecords: o.rows.createAdGroups = false; break;
+            case kSplit: o.splitRows = rowsPerFile(value); break;
             case kNoHeader: o.rows.header = false; break;
             case kTrim: o.tidy.trim = true; break;
             case kLower: o.tidy.lower = true; break;
@@ -330,17 +188,19 @@ Parsed parseOptions(std::span<const std::string> args)
             throw UsageError("standard input (-) can be read only once");
         if (o.append && !o.output)
             throw UsageError("--append needs --output");
+        if (o.splitRows && !o.output)
+            throw UsageError("--split needs --output=FILE, the name the files are numbered after");
         if (count && size)
             throw UsageError("--count and --size exclude each other");
         if (check && (count || size))
             throw UsageError("--check excludes --count and --size");
         o.selection = selectionOf(part, skip, limit);
-        checkRows(o, campaignGiven, adGroupGiven);
+        checkRows(o, given);
         o.tables = tables.resolve(o.lists);
     } catch (const UsageError& e) {
-        return usageError(e.what());
+        return usageExit(e.what());
     } catch (const TableOptionError& e) {
-        return usageError(e.what());
+        return usageExit(e.what());
     }
     o.report = count ? Report::Count : size ? Report::Size : check ? Report::Check : Report::Lines;
     return o;

@@ -7,6 +7,7 @@
 #include "selection.h"
 #include "table_options.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,11 +28,15 @@ struct Options {
     bool append = false;
     bool force = false;
     LineFormat format;
-    // Match types, file format, campaign and ad group; its line format is
-    // `format`, and its ad group column is adGroupList's column once the
-    // lists that take part are known.
+    // Match types, file format, campaign, ad group and the keywords' values;
+    // its line format is `format`, and its campaign and ad group columns are
+    // those of campaignList and adGroupList once the lists that take part
+    // are known (row_options.h).
     RowFormat rows;
-    std::optional<std::size_t> adGroupList; // 1-based among the LISTs given
+    std::optional<std::size_t> campaignList; // 1-based among the LISTs given
+    std::optional<std::size_t> adGroupList;  // 1-based among the LISTs given
+    // Rows per file: the output goes to numbered files named after `output`.
+    std::optional<std::uint64_t> splitRows;
     ColumnOrders orders = ColumnOrders::Given;
     Selection selection;
     Report report = Report::Lines;
@@ -50,10 +55,11 @@ struct Exit {
 };
 using Parsed = std::variant<Options, Exit>;
 
-// A usage error's exit: the message and the pointer to --help.
-Exit usageError(const std::string& message);
-
 // args without the program name.
 Parsed parseOptions(std::span<const std::string> args);
+
+// A usage error: the message after the program's name, the hint to --help
+// and exit code 2.
+Exit usageExit(const std::string& message);
 
 } // namespace quorlen::cli

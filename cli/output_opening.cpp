@@ -77,6 +77,20 @@ std::optional<WideCount> roomFor(const Options& o, const Environment& env)
     return WideCount(*free) + WideCount(replaced);
 }
 
+void refuseBeyond(const std::string& output, const WideCount& need, const std::optional<WideCount>& available)
+{
+    if (!available || need <= *available)
+        return;
+    throw Failure("not enough space for " + output + ": the output needs " + groupedDigits(need)
+                  + " bytes, its file system has " + groupedDigits(*available)
+                  + " free; write a smaller selection with --limit or --part, or use --force to write anyway");
+}
+
+int outputFlags(const Options& o)
+{
+    return O_WRONLY | O_CREAT | O_CLOEXEC | (o.append ? O_APPEND : O_TRUNC);
+}
+
 } // namespace
 
 std::string outputName(const Options& o)
@@ -86,14 +100,24 @@ std::string outputName(const Options& o)
 
 void checkSpace(const Options& o, const Environment& env, const WideCount& need)
 {
-    if (o.force || !env.freeBytes)
+    if (!o.force && env.freeBytes)
+        refuseBeyond(outputName(o), need, roomFor(o, env));
+}
+
+void checkSpace(const Options& o, const Environment& env, const WideCount& need, const SplitFiles& files)
+{
+    if (o.force || !env.freeBytes || files.empty())
         return;
-    const auto available = roomFor(o, env);
-    if (!available || need <= *available)
+    const std::string first = files.name(files.first());
+    const Descriptor folder(::open(folderOf(first).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        return; // creating the files will tell what is wrong
+    const auto free = env.freeBytes(folder.get());
+    if (!free)
         return;
-    throw Failure("not enough space for " + outputName(o) + ": the output needs " + groupedDigits(need)
-                  + " bytes, its file system has " + groupedDigits(*available)
-                  + " free; write a smaller selection with --limit or --part, or use --force to write anyway");
+    const WideCount replaced = o.append ? WideCount() : files.heldBytes();
+    const std::string names = files.first() == files.last() ? first : first + " to " + files.name(files.last());
+    refuseBeyond(names, need, WideCount(*free) + replaced);
 }
 
 void checkOutputIsNoList(const Options& o, const Environment& env)
@@ -115,11 +139,15 @@ void checkOutputIsNoList(const Options& o, const Environment& env)
 
 int openOutput(const Options& o, const Environment& env)
 {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (o.append ? O_APPEND : O_TRUNC);
-    const int fd = openUnlessStopped(*o.output, flags, env);
+    const int fd = openUnlessStopped(*o.output, outputFlags(o), env);
     if (fd < 0)
         throw Failure("Cannot create file " + *o.output + ": " + reason(errno));
     return fd;
+}
+
+int openSplitFile(const Options& o, const std::string& name, const Environment& env)
+{
+    return openUnlessStopped(name, outputFlags(o), env);
 }
 
 } // namespace quorlen::cli

@@ -3,6 +3,7 @@
 #include "engine/core/wide_count.h"
 #include "environment.h"
 #include "options.h"
+#include "split_files.h"
 
 #include <string>
 
@@ -22,10 +23,19 @@ void checkSpace(const Options& options, const Environment& env, const WideCount&
 // to either. Writing it would replace the list, or grow it with --append.
 // Asks stat() only, so a refused run opens nothing.
 void checkOutputIsNoList(const Options& options, const Environment& env);
+// The same for the numbered files of --split: all their bytes against the
+// free space of the folder they go to, plus what the files being replaced
+// hold now.
+void checkSpace(const Options& options, const Environment& env, const WideCount& need, const SplitFiles& files);
 
 // The output file, opened for writing (appending with --append); a stop
 // signal while it waits (a FIFO with no reader yet) throws StoppedEarly,
 // before anything is written. A file that cannot be opened is a Failure.
 int openOutput(const Options& options, const Environment& env);
+
+// One of the numbered files of --split, opened as openOutput opens the
+// output; -1 and errno when it cannot be, which the run tells with the
+// advice that finishes the job, since files before it may be written.
+int openSplitFile(const Options& options, const std::string& name, const Environment& env);
 
 } // namespace quorlen::cli

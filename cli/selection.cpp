@@ -51,6 +51,11 @@ LineRange selectedRange(const Selection& s, const WideCount& total)
     return {partFirst + skipped, count};
 }
 
+LineRange partRange(const Selection& s, const WideCount& total)
+{
+    return selectedRange({s.part, s.parts, WideCount(), std::nullopt}, total);
+}
+
 Resume resumeAfter(const Selection& s, const LineRange& range, const WideCount& written)
 {
     Resume r{s.skip + written, std::nullopt};

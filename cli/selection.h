@@ -21,6 +21,9 @@ struct Selection {
 // size, so parts 1..N put together are the whole sequence.
 LineRange selectedRange(const Selection& selection, const WideCount& total);
 
+// The part alone (K of N), before --skip and --limit.
+LineRange partRange(const Selection& selection, const WideCount& total);
+
 // The selection options that write what a run left unwritten when it
 // ended after `written` of the range's lines, to be added to the same
 // command with the output appended to.

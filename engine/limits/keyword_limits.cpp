@@ -18,16 +18,20 @@ static_assert(KeywordShape::kCharCap > kMicrosoftAdsMaxChars && KeywordShape::kC
 // WideCount takes over where the first column joins.
 __extension__ using Count = unsigned __int128;
 
-// Shapes are indexed by characters, words and one flag: a prefix of a
-// keyword keeps whether it ends in a word, a suffix whether it starts in one.
+// Shapes are indexed by characters, words and one flag (a prefix of a
+// keyword keeps whether it ends in a word, a suffix whether it starts in
+// one), the shapes that hold a refused character after all the others. A
+// run without such a character needs only the first half: tables sized to
+// it keep that common case as fast as counting lengths alone.
 constexpr std::size_t kChars = KeywordShape::kCharCap + 1;
 constexpr std::size_t kWords = KeywordShape::kWordCap + 1;
-constexpr std::size_t kShapes = kChars * kWords * 2;
-using Tail = std::vector<Count>; // combinations by suffix shape
+constexpr std::size_t kPlainShapes = kChars * kWords * 2;
+constexpr std::size_t kShapes = kPlainShapes * 2;
+using Tail = std::vector<Count>; // combinations by suffix shape: kPlainShapes or kShapes of them
 
 std::size_t indexOf(const KeywordShape& shape, bool flag)
 {
-    return (std::size_t{shape.chars} * kWords + shape.words) * 2 + (flag ? 1 : 0);
+    return (shape.refused ? kPlainShapes : 0) + (std::size_t{shape.chars} * kWords + shape.words) * 2 + (flag ? 1 : 0);
 }
 
 std::size_t prefixIndex(const KeywordShape& shape)
@@ -43,8 +47,10 @@ std::size_t suffixIndex(const KeywordShape& shape)
 KeywordShape shapeAt(std::size_t index, bool startsInWord, bool endsInWord)
 {
     KeywordShape shape;
-    shape.chars = static_cast<std::uint8_t>(index / 2 / kWords);
-    shape.words = static_cast<std::uint8_t>(index / 2 % kWords);
+    const std::size_t charsAndWords = index % kPlainShapes / 2;
+    shape.chars = static_cast<std::uint8_t>(charsAndWords / kWords);
+    shape.words = static_cast<std::uint8_t>(charsAndWords % kWords);
+    shape.refused = index >= kPlainShapes;
     shape.startsInWord = startsInWord && !shape.empty();
     shape.endsInWord = endsInWord && !shape.empty();
     return shape;
@@ -66,17 +72,24 @@ struct Breaks {
     Count over10Words = 0;
     Count overGoogle = 0;
     Count over100Chars = 0;
+    Count refused = 0;
+    Count any = 0;
 
     void add(const KeywordShape& keyword, Count count)
     {
         const bool chars80 = keyword.chars > kGoogleAdsMaxChars;
         const bool words10 = keyword.words > kGoogleAdsMaxWords;
+        const bool chars100 = keyword.chars > kMicrosoftAdsMaxChars;
         over80Chars += chars80 ? count : 0;
         over10Words += words10 ? count : 0;
         overGoogle += chars80 || words10 ? count : 0;
-        over100Chars += keyword.chars > kMicrosoftAdsMaxChars ? count : 0;
+        over100Chars += chars100 ? count : 0;
+        refused += keyword.refused ? count : 0;
+        any += chars80 || words10 || chars100 || keyword.refused ? count : 0;
     }
 };
+
+static_assert(kMicrosoftAdsMaxChars >= kGoogleAdsMaxChars, "a keyword over 100 characters is over 80 too");
 
 WideCount wide(Count value)
 {
@@ -89,51 +102,58 @@ WideCount wide(Count value)
 
 LimitCounts wide(const Breaks& breaks, Count keywords)
 {
-    return {wide(keywords), wide(breaks.over80Chars), wide(breaks.over10Words), wide(breaks.overGoogle),
-            wide(breaks.over100Chars)};
+    return {wide(keywords),         wide(breaks.over80Chars), wide(breaks.over10Words), wide(breaks.overGoogle),
+            wide(breaks.over100Chars), wide(breaks.refused),     wide(breaks.any)};
 }
 
 
-// at least[flag][c][w]: the non-empty suffixes with that start flag and at
-// least c characters and w words (capped counts).
+// at least[kind][c][w]: the non-empty suffixes of one kind (whether they
+// hold a refused character, whether they start in a word) with at least c
+// characters and w words (capped counts).
 class AtLeast {
 public:
-    explicit AtLeast(const Tail& tail) : sums_(2 * (kChars + 1) * (kWords + 1))
+    static int kind(bool refused, int flag) { return (refused ? 2 : 0) + flag; }
+
+    explicit AtLeast(const Tail& tail)
     {
-        for (int flag = 0; flag < 2; ++flag) {
+        const int kinds = tail.size() == kShapes ? 4 : 2;
+        sums_.resize(static_cast<std::size_t>(kinds) * (kChars + 1) * (kWords + 1));
+        for (int k = 0; k < kinds; ++k) {
             for (std::size_t c = kChars; c-- > 1;) {
                 for (std::size_t w = kWords; w-- > 0;) {
                     KeywordShape shape;
                     shape.chars = static_cast<std::uint8_t>(c);
                     shape.words = static_cast<std::uint8_t>(w);
-                    at(flag, c, w) = tail[indexOf(shape, flag == 1)] + at(flag, c + 1, w) + at(flag, c, w + 1)
-                        - at(flag, c + 1, w + 1);
+                    shape.refused = k >= 2;
+                    at(k, c, w) = tail[indexOf(shape, k % 2 == 1)] + at(k, c + 1, w) + at(k, c, w + 1)
+                        - at(k, c + 1, w + 1);
                 }
             }
         }
     }
 
     // Thresholds below 1 character or 0 words ask for no more than any suffix has.
-    Count operator()(int flag, int chars, int words) const
+    Count operator()(int kind, int chars, int words) const
     {
-        return sums_[slot(flag, static_cast<std::size_t>(std::clamp(chars, 1, static_cast<int>(kChars))),
+        return sums_[slot(kind, static_cast<std::size_t>(std::clamp(chars, 1, static_cast<int>(kChars))),
                           static_cast<std::size_t>(std::clamp(words, 0, static_cast<int>(kWords))))];
     }
 
 private:
-    static std::size_t slot(int flag, std::size_t c, std::size_t w)
+    static std::size_t slot(int kind, std::size_t c, std::size_t w)
     {
-        return (static_cast<std::size_t>(flag) * (kChars + 1) + c) * (kWords + 1) + w;
+        return (static_cast<std::size_t>(kind) * (kChars + 1) + c) * (kWords + 1) + w;
     }
-    Count& at(int flag, std::size_t c, std::size_t w) { return sums_[slot(flag, c, w)]; }
+    Count& at(int kind, std::size_t c, std::size_t w) { return sums_[slot(kind, c, w)]; }
 
     std::vector<Count> sums_;
 };
 
 // The breaks among the keywords whose suffixes the tail counts, by the shape
-// of the prefix before them.
+// of the prefix before them (as many shapes as the tail has).
 std::vector<LimitCounts> breaksAfter(const Tail& tail, const KeywordShape& separator)
 {
+    const bool refusals = tail.size() == kShapes;
     Count keywords = 0;
     Breaks alone; // with nothing before: the suffix is the keyword
     for (std::size_t q = 0; q < tail.size(); ++q) {
@@ -143,7 +163,7 @@ std::vector<LimitCounts> breaksAfter(const Tail& tail, const KeywordShape& separ
     const AtLeast atLeast(tail);
     const Count emptySuffixes = tail[suffixIndex(KeywordShape{})];
 
-    std::vector<LimitCounts> table(kShapes);
+    std::vector<LimitCounts> table(tail.size());
     for (std::size_t p = 0; p < table.size(); ++p) {
         const KeywordShape prefix = prefixAt(p);
         if (prefix.empty()) {
@@ -160,12 +180,24 @@ std::vector<LimitCounts> breaksAfter(const Tail& tail, const KeywordShape& separ
             const int chars80 = kGoogleAdsMaxChars + 1 - joint.chars;
             const int chars100 = kMicrosoftAdsMaxChars + 1 - joint.chars;
             const int words10 = kGoogleAdsMaxWords + 1 - joint.words + merged;
-            const Count over80 = atLeast(flag, chars80, 0);
-            const Count over10 = atLeast(flag, 0, words10);
-            breaks.over80Chars += over80;
-            breaks.over10Words += over10;
-            breaks.overGoogle += over80 + over10 - atLeast(flag, chars80, words10);
-            breaks.over100Chars += atLeast(flag, chars100, 0);
+            for (const bool refused : {false, true}) {
+                if (refused && !refusals)
+                    break;
+                const int k = AtLeast::kind(refused, flag);
+                const Count over80 = atLeast(k, chars80, 0);
+                const Count over10 = atLeast(k, 0, words10);
+                const Count overEither = over80 + over10 - atLeast(k, chars80, words10);
+                const Count all = atLeast(k, 1, 0);
+                const bool keywordRefused = joint.refused || refused;
+                breaks.over80Chars += over80;
+                breaks.over10Words += over10;
+                breaks.overGoogle += overEither;
+                breaks.over100Chars += atLeast(k, chars100, 0);
+                breaks.refused += keywordRefused ? all : 0;
+                // Over 100 characters is over 80 too, so either Google
+                // limit covers every length limit.
+                breaks.any += keywordRefused ? all : overEither;
+            }
         }
         table[p] = wide(breaks, keywords);
     }
@@ -176,7 +208,7 @@ std::vector<LimitCounts> breaksAfter(const Tail& tail, const KeywordShape& separ
 Tail prepended(const std::vector<KeywordShape>& lines, const Tail& tail, const KeywordShape& separator)
 {
     // The column's non-empty lines by their whole shape, both flags kept.
-    std::vector<std::uint64_t> byShape(kChars * kWords * 4);
+    std::vector<std::uint64_t> byShape(tail.size() * 2);
     std::uint64_t empties = 0;
     for (const KeywordShape& line : lines) {
         if (line.empty())
@@ -212,27 +244,31 @@ Tail prepended(const std::vector<KeywordShape>& lines, const Tail& tail, const K
 
 LimitCounts operator+(const LimitCounts& a, const LimitCounts& b)
 {
-    return {a.keywords + b.keywords, a.over80Chars + b.over80Chars, a.over10Words + b.over10Words,
-            a.overGoogle + b.overGoogle, a.over100Chars + b.over100Chars};
+    return {a.keywords + b.keywords,         a.over80Chars + b.over80Chars,         a.over10Words + b.over10Words,
+            a.overGoogle + b.overGoogle,     a.over100Chars + b.over100Chars,       a.refusedByGoogle + b.refusedByGoogle,
+            a.breakingAny + b.breakingAny};
 }
 
 LimitCounts operator-(const LimitCounts& a, const LimitCounts& b)
 {
-    return {a.keywords - b.keywords, a.over80Chars - b.over80Chars, a.over10Words - b.over10Words,
-            a.overGoogle - b.overGoogle, a.over100Chars - b.over100Chars};
+    return {a.keywords - b.keywords,         a.over80Chars - b.over80Chars,         a.over10Words - b.over10Words,
+            a.overGoogle - b.overGoogle,     a.over100Chars - b.over100Chars,       a.refusedByGoogle - b.refusedByGoogle,
+            a.breakingAny - b.breakingAny};
 }
 
 LimitCounts operator*(const WideCount& times, const LimitCounts& c)
 {
-    return {times * c.keywords, times * c.over80Chars, times * c.over10Words, times * c.overGoogle,
-            times * c.over100Chars};
+    return {times * c.keywords,     times * c.over80Chars,     times * c.over10Words, times * c.overGoogle,
+            times * c.over100Chars, times * c.refusedByGoogle, times * c.breakingAny};
 }
 
 std::ostream& operator<<(std::ostream& out, const LimitCounts& counts)
 {
     return out << "{keywords " << counts.keywords.toString() << ", over 80 chars " << counts.over80Chars.toString()
                << ", over 10 words " << counts.over10Words.toString() << ", over Google "
-               << counts.overGoogle.toString() << ", over 100 chars " << counts.over100Chars.toString() << "}";
+               << counts.overGoogle.toString() << ", over 100 chars " << counts.over100Chars.toString()
+               << ", refused by Google " << counts.refusedByGoogle.toString() << ", breaking any "
+               << counts.breakingAny.toString() << "}";
 }
 
 KeywordLimits::KeywordLimits(const std::vector<PaddedLines>& columns, std::string_view separator)
@@ -240,17 +276,20 @@ KeywordLimits::KeywordLimits(const std::vector<PaddedLines>& columns, std::strin
 {
     if (columns.size() > kMaxColumns)
         throw std::invalid_argument("more than five columns");
+    bool refusals = separator_.refused;
     for (const PaddedLines& lines : columns) {
         if (lines.count() <= 0)
             throw std::invalid_argument("a column without lines");
         Column c;
         c.lines.reserve(static_cast<std::size_t>(lines.count()));
-        for (std::int32_t i = 0; i < lines.count(); ++i)
+        for (std::int32_t i = 0; i < lines.count(); ++i) {
             c.lines.push_back(shapeOf(lines.line(i)));
+            refusals = refusals || c.lines.back().refused;
+        }
         keywordCount_ *= WideCount(static_cast<std::uint64_t>(lines.count()));
         columns_.push_back(std::move(c));
     }
-    Tail tail(kShapes); // after the last column: one empty suffix
+    Tail tail(refusals ? kShapes : kPlainShapes); // after the last column: one empty suffix
     tail[suffixIndex(KeywordShape{})] = 1;
     for (std::size_t j = columns_.size(); j-- > 0;) {
         columns_[j].after = breaksAfter(tail, separator_);
@@ -283,7 +322,7 @@ LimitCounts KeywordLimits::countsBefore(const WideCount& n) const
         digits = digitsOf(n);
 
     KeywordShape prefix; // the parts of n's digits so far, joined
-    std::vector<std::uint64_t> byShape(kShapes);
+    std::vector<std::uint64_t> byShape(columns_.front().after.size());
     for (std::size_t j = 0; j < columns_.size(); ++j) {
         const Column& c = columns_[j];
         const std::uint32_t d = digits[j];

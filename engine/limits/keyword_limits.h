@@ -16,6 +16,8 @@ namespace quorlen {
 inline constexpr int kGoogleAdsMaxChars = 80;
 inline constexpr int kGoogleAdsMaxWords = 10;
 inline constexpr int kMicrosoftAdsMaxChars = 100;
+// Keywords one ad group may hold, the same on both platforms.
+inline constexpr int kKeywordsPerAdGroup = 20000;
 
 // How many keywords of a selection there are and how many break each limit.
 struct LimitCounts {
@@ -24,6 +26,8 @@ struct LimitCounts {
     WideCount over10Words;  // Google Ads: more than 10 words
     WideCount overGoogle;   // breaking either Google Ads limit
     WideCount over100Chars; // Microsoft Advertising: more than 100 characters
+    WideCount refusedByGoogle; // holding a character Google Ads refuses in keywords
+    WideCount breakingAny;     // breaking any of the above: too long, too many words or a refused character
 
     friend bool operator==(const LimitCounts&, const LimitCounts&) = default;
     // Counts of stretches add and subtract field by field; a count of rows

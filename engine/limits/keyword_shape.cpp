@@ -1,6 +1,7 @@
 #include "engine/limits/keyword_shape.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace quorlen {
@@ -77,7 +78,23 @@ int charactersUpToCap(std::string_view text, bool ascii)
     return chars;
 }
 
+// One bit per byte value: the refused characters.
+struct RefusedBytes {
+    std::array<bool, 256> refused{};
+    constexpr RefusedBytes()
+    {
+        for (const char c : kGoogleAdsRefusedChars)
+            refused[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr RefusedBytes kRefused;
+
 } // namespace
+
+bool refusedByGoogle(char byte)
+{
+    return kRefused.refused[static_cast<unsigned char>(byte)];
+}
 
 KeywordShape shapeOf(std::string_view text)
 {
@@ -88,15 +105,18 @@ KeywordShape shapeOf(std::string_view text)
     // the start.
     unsigned words = spaceBit(byteAt(text, 0)) ^ 1u;
     unsigned high = byteAt(text, 0);
+    bool refused = kRefused.refused[byteAt(text, 0)];
     for (std::size_t i = 1; i < text.size(); ++i) {
         const unsigned byte = byteAt(text, i);
         words += spaceBit(byteAt(text, i - 1)) & (spaceBit(byte) ^ 1u);
         high |= byte;
+        refused |= kRefused.refused[byte];
     }
     shape.chars = static_cast<std::uint8_t>(charactersUpToCap(text, high < 0x80));
     shape.words = static_cast<std::uint8_t>(std::min(words, unsigned{KeywordShape::kWordCap}));
     shape.startsInWord = !isSpace(byteAt(text, 0));
     shape.endsInWord = !isSpace(byteAt(text, text.size() - 1));
+    shape.refused = refused;
     return shape;
 }
 
@@ -112,6 +132,7 @@ KeywordShape joined(const KeywordShape& a, const KeywordShape& b)
     shape.words = static_cast<std::uint8_t>(std::min(a.words + b.words - merged, KeywordShape::kWordCap));
     shape.startsInWord = a.startsInWord;
     shape.endsInWord = b.endsInWord;
+    shape.refused = a.refused || b.refused;
     return shape;
 }
 

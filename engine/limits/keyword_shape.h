@@ -5,13 +5,22 @@
 
 namespace quorlen {
 
-// What the ad platforms' length limits see of a text. Characters are Unicode
+// The characters Google Ads names as invalid in keywords. All are ASCII, so
+// a byte never mistakes part of a UTF-8 sequence for one. Microsoft
+// Advertising documents no such list.
+inline constexpr std::string_view kGoogleAdsRefusedChars = ",!@%^*()={};~`<>?\\|";
+
+// Whether a byte is one of kGoogleAdsRefusedChars.
+bool refusedByGoogle(char byte);
+
+// What the ad platforms' limits see of a text. Characters are Unicode
 // code points of UTF-8, and a byte that is not part of valid UTF-8 counts as
 // one; words are maximal runs of characters other than space and tab. Both
 // are counted only up to a cap one past the largest limit (100 characters,
 // 10 words), so a shape is small and shapes of long texts compare equal.
 // Whether the text starts and ends inside a word decides whether words merge
-// where two texts are joined.
+// where two texts are joined. A join holds a refused character when either
+// side does.
 struct KeywordShape {
     static constexpr int kCharCap = 101;
     static constexpr int kWordCap = 11;
@@ -20,6 +29,7 @@ struct KeywordShape {
     std::uint8_t words = 0; // min(words, kWordCap)
     bool startsInWord = false;
     bool endsInWord = false;
+    bool refused = false; // holds a character of kGoogleAdsRefusedChars
 
     bool empty() const { return chars == 0; }
     friend bool operator==(const KeywordShape&, const KeywordShape&) = default;

@@ -1,5 +1,6 @@
 #include "engine/rows/ordered_rows.h"
 
+#include "engine/rows/file_head.h"
 #include "engine/rows/kept_rows.h"
 
 #include <algorithm>
@@ -12,11 +13,11 @@ OrderedRows::OrderedRows(std::vector<PaddedLines> columns, const RowFormat& form
     : format_(format), weights_(rowWeights(columns, format)), columns_(std::move(columns))
 {
     format_.header = false;
-    if (format.header && !writesBareLines(format))
-        header_ = rowPieces(format).header;
     {
         const std::lock_guard lock(mutex_);
         keptOf(0); // a format the columns cannot take throws here
+        // The head names the campaigns and ad groups in the order given.
+        header_ = fileHead(columns_.inOrder(columnOrder(columns_.size(), 0)), format);
     }
     const std::uint64_t count = columnOrderCount(columns_.size());
     orders_.reserve(count);
@@ -125,6 +126,8 @@ RowFormat OrderedRows::formatOf(const ColumnOrder& order) const
     RowFormat format = format_;
     if (format.adGroupColumn && *format.adGroupColumn < order.size())
         format.adGroupColumn = positionIn(order, *format.adGroupColumn);
+    if (format.campaignColumn && *format.campaignColumn < order.size())
+        format.campaignColumn = positionIn(order, *format.campaignColumn);
     return format;
 }
 

@@ -19,14 +19,15 @@ namespace quorlen {
 
 // The rows of the columns in every order, one after another: order b (in
 // the lexicographic order of the columns' positions) is the row sequence of
-// the columns in that order, with the same format and the ad group column
-// following its list, less the combinations an earlier order wrote already
-// (keptSets): a combination whose non-empty parts an earlier order put in
-// the same relative order is the same keyword in the same ad group, so each
-// keyword is written once per match type, in the first order that forms it.
-// Without empty lines nothing is skipped. Each order's rows and bytes are
-// arithmetic (KeptCombinations, RowWeights), so the offset of any row is
-// too. A file's header stands once, before row 0.
+// the columns in that order, with the same format and the campaign and ad
+// group columns following their lists, less the combinations an earlier
+// order wrote already (keptSets): a combination whose non-empty parts an
+// earlier order put in the same relative order is the same keyword in the
+// same campaign and ad group, so each keyword is written once per match
+// type, in the first order that forms it. Without empty lines nothing is
+// skipped. Each order's rows and bytes are arithmetic (KeptCombinations,
+// RowWeights), so the offset of any row is too. A file's head (fileHead)
+// stands once, before row 0.
 //
 // Each order's RowSequence holds a copy of the lists, so only a few are
 // kept, built when a row of theirs is asked for: the jobs of a run work on
@@ -68,7 +69,7 @@ private:
     Kept& keptOf(std::uint64_t order) const; // under mutex_
     RowFormat formatOf(const ColumnOrder& order) const;
 
-    RowFormat format_; // without the header, the ad group column as given
+    RowFormat format_; // without the header, the named columns as given
     std::string header_;
     RowWeights weights_;
     std::vector<KeptCombinations> orders_;  // they point into weights_.lists

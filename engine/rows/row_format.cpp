@@ -1,5 +1,7 @@
 #include "engine/rows/row_format.h"
 
+#include "engine/rows/row_values.h"
+
 #include <algorithm>
 #include <array>
 
@@ -55,6 +57,16 @@ bool inAdGroup(const RowFormat& f)
     return !f.adGroup.empty() || f.adGroupColumn.has_value();
 }
 
+bool hasCampaign(const RowFormat& f)
+{
+    return !f.campaign.empty() || f.campaignColumn.has_value();
+}
+
+bool hasValues(const RowFormat& f)
+{
+    return !f.bid.empty() || !f.finalUrl.empty() || f.status.has_value();
+}
+
 bool writesBroad(const RowFormat& f)
 {
     const std::vector<MatchType> matches = matchesOf(f);
@@ -70,40 +82,71 @@ RowPieces linePieces(const RowFormat& f)
     for (const MatchType t : matchesOf(f)) {
         const std::string_view open = t == MatchType::Phrase ? "\"" : t == MatchType::Exact ? "[" : "";
         const std::string_view close = t == MatchType::Phrase ? "\"" : t == MatchType::Exact ? "]" : "";
-        p.types.push_back({minus + std::string(open), {}, std::string(close) + f.line.lineEnd});
+        p.types.push_back({minus + std::string(open), {}, {}, std::string(close) + f.line.lineEnd});
     }
     return p;
 }
 
-// Google Ads Editor's CSV: Campaign, Ad group, Keyword, Criterion Type; a
-// negative names its level in the criterion type.
+// A name given once, as a CSV field; nothing when a column names each row's.
+std::string fixedName(const std::string& name, const std::optional<std::size_t>& column)
+{
+    return column ? std::string() : csvField(name);
+}
+
+// Google Ads Editor's CSV: Campaign, Ad group, Keyword, Criterion Type, and
+// Max CPC, Final URL and Status when given; a negative names its level in
+// the criterion type.
 RowPieces googlePieces(const RowFormat& f)
 {
     RowPieces p;
     p.csv = true;
-    p.header = "Campaign,Ad group,Keyword,Criterion Type" + f.line.lineEnd;
+    std::string columns = "Campaign,Ad group,Keyword,Criterion Type";
+    std::string values;
+    if (!f.bid.empty()) {
+        columns += ",Max CPC";
+        values += "," + f.bid;
+    }
+    if (!f.finalUrl.empty()) {
+        columns += ",Final URL";
+        values += "," + csvField(f.finalUrl);
+    }
+    if (f.status) {
+        columns += ",Status";
+        values += "," + std::string(statusWord(f.file, *f.status));
+    }
+    p.header = columns + f.line.lineEnd;
     const std::string kind = !f.negative ? "" : inAdGroup(f) ? "Negative " : "Campaign Negative ";
-    const std::string fixedGroup = f.adGroupColumn ? "" : csvField(f.adGroup);
     for (const MatchType t : matchesOf(f)) {
-        p.types.push_back({csvField(f.campaign) + "," + fixedGroup, ",\"",
-                           "\"," + csvField(kind + std::string(titleOf(t))) + f.line.lineEnd});
+        p.types.push_back({fixedName(f.campaign, f.campaignColumn), "," + fixedName(f.adGroup, f.adGroupColumn), ",\"",
+                           "\"," + csvField(kind + std::string(titleOf(t))) + values + f.line.lineEnd});
     }
     return p;
 }
 
-// Microsoft Advertising's bulk file for campaigns and ad groups that exist:
-// the record type names the level of a negative, which is phrase or exact.
+// Microsoft Advertising's bulk file: every record under one header, the
+// Format Version record first. The record type names the level of a
+// negative, which is phrase or exact. Final Url is a column only when given.
+constexpr std::string_view kMicrosoftColumns =
+    "Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name";
+
+std::string microsoftStatus(const RowFormat& f)
+{
+    return std::string(statusWord(FileFormat::MicrosoftAds, f.status.value_or(KeywordStatus::Enabled)));
+}
+
 RowPieces microsoftPieces(const RowFormat& f)
 {
     RowPieces p;
     p.csv = true;
-    p.header = "Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name"
-               + f.line.lineEnd + "Format Version,,,,,,,,,,,6.0" + f.line.lineEnd;
+    const bool url = !f.finalUrl.empty();
+    p.header = std::string(kMicrosoftColumns) + (url ? ",Final Url" : "") + f.line.lineEnd + "Format Version,,,,,,,,,,,6.0"
+               + (url ? "," : "") + f.line.lineEnd;
     const std::string type = !f.negative ? "Keyword" : inAdGroup(f) ? "Ad Group Negative Keyword" : "Campaign Negative Keyword";
-    const std::string fixedGroup = f.adGroupColumn ? "" : csvField(f.adGroup);
     for (const MatchType t : matchesOf(f)) {
-        p.types.push_back({type + ",Active,,," + csvField(f.campaign) + "," + fixedGroup, ",,,\"",
-                           "\"," + std::string(titleOf(t)) + ",," + f.line.lineEnd});
+        p.types.push_back({type + "," + microsoftStatus(f) + ",,," + fixedName(f.campaign, f.campaignColumn),
+                           "," + fixedName(f.adGroup, f.adGroupColumn), ",,,\"",
+                           "\"," + std::string(titleOf(t)) + "," + f.bid + "," + (url ? "," + csvField(f.finalUrl) : "")
+                               + f.line.lineEnd});
     }
     return p;
 }
@@ -121,14 +164,26 @@ std::optional<FormatProblem> formatProblem(const RowFormat& format)
     const bool framed = !format.line.prefix.empty() || !format.line.suffix.empty();
     if (framed && !writesBareLines(format))
         return lines ? FormatProblem::PrefixWithMatchTypes : FormatProblem::PrefixInAFile;
-    if (lines && (inAdGroup(format) || !format.campaign.empty()))
+    if (lines && (inAdGroup(format) || hasCampaign(format)))
         return FormatProblem::CampaignInLines;
-    if (!lines && format.campaign.empty())
+    if (lines && hasValues(format))
+        return FormatProblem::ValuesInLines;
+    if (!lines && !hasCampaign(format))
         return FormatProblem::NoCampaign;
+    if (!format.campaign.empty() && format.campaignColumn)
+        return FormatProblem::CampaignNameAndColumn;
     if (!format.adGroup.empty() && format.adGroupColumn)
         return FormatProblem::AdGroupNameAndColumn;
     if (!lines && !format.negative && !inAdGroup(format))
         return FormatProblem::NoAdGroup;
+    // Both platforms refuse a bid on a negative keyword; a landing page or a
+    // pause means nothing for one.
+    if (format.negative && hasValues(format))
+        return FormatProblem::ValuesOnNegatives;
+    if (!format.bid.empty() && bidProblem(format.bid))
+        return FormatProblem::BidRefused;
+    if (!format.finalUrl.empty() && finalUrlProblem(format.finalUrl))
+        return FormatProblem::FinalUrlRefused;
     if (repeatedMatch(format))
         return FormatProblem::MatchTypeTwice;
     if (format.file == FileFormat::MicrosoftAds && format.negative && writesBroad(format))
@@ -144,9 +199,15 @@ std::string formatProblemText(FormatProblem problem, const RowFormat& format)
     case FormatProblem::PrefixInAFile: return platform + " takes no prefix or suffix";
     case FormatProblem::CampaignInLines:
         return "campaigns and ad groups belong to the Google Ads and Microsoft Advertising files";
+    case FormatProblem::ValuesInLines:
+        return "bids, final URLs and statuses belong to the Google Ads and Microsoft Advertising files";
     case FormatProblem::NoCampaign: return platform + " needs a campaign";
+    case FormatProblem::CampaignNameAndColumn: return "a campaign name and a campaign column exclude each other";
     case FormatProblem::AdGroupNameAndColumn: return "an ad group name and an ad group column exclude each other";
     case FormatProblem::NoAdGroup: return platform + " needs an ad group for positive keywords";
+    case FormatProblem::ValuesOnNegatives: return "negative keywords take no bid, final URL or status";
+    case FormatProblem::BidRefused: return bidProblem(format.bid).value_or("the bid is refused");
+    case FormatProblem::FinalUrlRefused: return finalUrlProblem(format.finalUrl).value_or("the final URL is refused");
     case FormatProblem::MatchTypeTwice:
         return "the match type " + std::string(nameOf(repeatedMatch(format).value_or(MatchType::Broad))) + " is listed twice";
     case FormatProblem::BroadNegativeInMicrosoft:
@@ -165,6 +226,14 @@ RowPieces rowPieces(const RowFormat& format)
     case FileFormat::MicrosoftAds: return microsoftPieces(format);
     }
     throw FormatError("unknown file format");
+}
+
+std::string microsoftAdGroupRecord(const RowFormat& format, std::string_view campaign, std::string_view adGroup)
+{
+    // Type, Status, Id and Parent Id (empty: a new ad group under the campaign
+    // named), Campaign, Ad Group, then the keyword columns left empty.
+    return "Ad Group," + microsoftStatus(format) + ",,," + csvField(campaign) + "," + csvField(adGroup) + ",,,,,,"
+           + (format.finalUrl.empty() ? "" : ",") + format.line.lineEnd;
 }
 
 std::string csvField(std::string_view text)

@@ -13,6 +13,7 @@ namespace quorlen {
 
 enum class MatchType { Broad, Phrase, Exact };
 enum class FileFormat { Lines, GoogleAds, MicrosoftAds };
+enum class KeywordStatus { Enabled, Paused };
 
 // How combinations become output rows: one row per keyword and match type,
 // as plain lines or as an ad platform's import file.
@@ -20,11 +21,21 @@ struct RowFormat {
     FileFormat file = FileFormat::Lines;
     std::vector<MatchType> matches;            // empty: bare lines (Lines only); files default to {Broad}
     bool negative = false;
-    std::string campaign;                      // required for the two files
+    std::string campaign;                      // one campaign name for every row, or
+    std::optional<std::size_t> campaignColumn; // the keyword part of this column (0-based among the columns given)
     std::string adGroup;                       // one ad group name for every row, or
-    std::optional<std::size_t> adGroupColumn;  // the keyword of this column (0-based among the columns given)
-    bool header = true;                        // the files' header rows
+    std::optional<std::size_t> adGroupColumn;  // the keyword part of this column (0-based among the columns given)
+    bool header = true;                        // the files' head: header rows and the records rows need
     LineFormat line;                           // separator, prefix, suffix, line end
+
+    // Per-keyword values of the files (positive keywords only); each column
+    // is in the file only when its value is given. See row_values.h.
+    std::string bid;                      // max CPC, a plain decimal amount; empty: the ad group's
+    std::string finalUrl;                 // empty: the ad's
+    std::optional<KeywordStatus> status;  // none: the platform's default, enabled
+    // The Microsoft file creates the ad groups its rows name with an Ad
+    // Group record each, in its head; false for ad groups that exist.
+    bool createAdGroups = true;
 
     friend bool operator==(const RowFormat&, const RowFormat&) = default;
 };
@@ -42,9 +53,14 @@ enum class FormatProblem {
     PrefixWithMatchTypes,     // a prefix or a suffix on lines in match types
     PrefixInAFile,            // a prefix or a suffix in an ad platform file
     CampaignInLines,          // a campaign or an ad group without a file
+    ValuesInLines,            // a bid, a final URL or a status without a file
     NoCampaign,
+    CampaignNameAndColumn,
     AdGroupNameAndColumn,
     NoAdGroup,                // positive keywords in a file without an ad group
+    ValuesOnNegatives,        // a bid, a final URL or a status on negative keywords
+    BidRefused,               // an amount the platforms would not take (bidProblem)
+    FinalUrlRefused,          // a URL the platforms would not take (finalUrlProblem)
     MatchTypeTwice,
     BroadNegativeInMicrosoft,
 };
@@ -56,24 +72,32 @@ std::optional<FormatProblem> formatProblem(const RowFormat& format);
 // The problem in the user's words, as FormatError tells it.
 std::string formatProblemText(FormatProblem problem, const RowFormat& format);
 
-// The format as data: every row is lead, [ad group], middle, keyword, end,
-// where lead, middle and end are constants of the row's match type and the
-// ad group (when it comes from a column) and keyword are the combination's.
-// The header stands before the first row only.
+// The format as data: every row is lead, [campaign], between, [ad group],
+// middle, keyword, end, where lead, between, middle and end are constants of
+// the row's match type (a name given once is part of them) and the campaign
+// and ad group (when they come from a column) and keyword are the
+// combination's. The header rows stand before the first row only.
 struct RowPieces {
     struct Type {
         std::string lead;
+        std::string between;
         std::string middle;
         std::string end;
     };
     std::string header;
     std::vector<Type> types;  // in the order rows fan out
-    bool csv = false;         // keyword parts and separator with quotes doubled; ad groups as CSV fields
+    bool csv = false;         // keyword parts and separator with quotes doubled; names as CSV fields
 };
 
 // Throws FormatError for a format that cannot be written. Not for bare
-// lines (no match types in the Lines format), which are today's lines.
+// lines (no match types in the Lines format), which are today's lines. The
+// header is the header rows only; fileHead (file_head.h) adds the records
+// that depend on the lists.
 RowPieces rowPieces(const RowFormat& format);
+
+// The Microsoft file's record that creates an ad group, with the status the
+// keywords get (Active unless paused), under the file's header.
+std::string microsoftAdGroupRecord(const RowFormat& format, std::string_view campaign, std::string_view adGroup);
 
 // Whether the format writes bare lines: the combination sequence as it is.
 bool writesBareLines(const RowFormat& format);

@@ -1,6 +1,7 @@
 #include "engine/rows/row_sequence.h"
 
 #include "engine/core/block_copy.h"
+#include "engine/rows/file_head.h"
 
 #include <algorithm>
 #include <cstring>
@@ -174,42 +175,25 @@ RowSequence::RowSequence(const std::vector<PaddedLines>& columns, const RowForma
         return;
     }
     pieces_ = rowPieces(format);
-    if (!format.header)
-        pieces_.header.clear();
     for (const auto& t : pieces_.types)
         paddedEnds_.push_back(t.end + std::string(kLinePadding, '\0'));
-    if (format.adGroupColumn) {
-        const std::size_t g = *format.adGroupColumn;
-        if (g >= columns.size())
-            throw FormatError("there is no column " + std::to_string(g + 1) + " to name the ad groups");
-        AdGroups a;
-        a.column = g;
-        a.starts.push_back(0);
-        for (std::int32_t i = 0; i < columns[g].count(); ++i) {
-            const std::string_view name = columns[g].line(i);
-            if (name.empty())
-                throw FormatError("column " + std::to_string(g + 1) + " line " + std::to_string(i + 1)
-                                  + " is empty: it cannot name an ad group");
-            a.bytes += csvField(name);
-            a.starts.push_back(a.bytes.size());
-        }
-        a.bytes.append(kLinePadding, '\0');
-        for (std::size_t j = 0; j < g; ++j)
-            a.before *= WideCount(static_cast<std::uint64_t>(columns[j].count()));
-        adGroups_ = std::move(a);
-    }
+    if (format.campaignColumn)
+        campaigns_.emplace(columns, *format.campaignColumn, NamedColumn::Names::Campaigns);
+    if (format.adGroupColumn)
+        adGroups_.emplace(columns, *format.adGroupColumn, NamedColumn::Names::AdGroups);
+    pieces_.header = fileHead(columns, format);
     if (pieces_.csv && (holdsQuote(columns) || format.line.separator.find('"') != std::string::npos))
         keywords_.emplace(quotedParts(columns), csvQuotedText(format.line.separator), "");
     else
         keywords_.emplace(columns, format.line.separator, "");
-    if (pieces_.csv && !keywords_->allEmptyCount().isZero())
+    // A keyword row needs a keyword: "" or [] imports as nothing, or as a
+    // duplicate of every other empty one.
+    if (columns.empty())
+        throw FormatError("no keyword list takes part, so the keyword would be empty");
+    if (!keywords_->allEmptyCount().isZero())
         throw FormatError("every keyword list has an empty line, so some keywords would be empty");
-    if (adGroups_) {
-        const std::size_t g = adGroups_->column;
-        adGroups_->all = adGroups_->before * WideCount(adGroups_->starts.back()) * keywords_->after(g);
-    }
     for (const auto& t : pieces_.types)
-        constantsPerCombination_ += t.lead.size() + t.middle.size() + t.end.size();
+        constantsPerCombination_ += t.lead.size() + t.between.size() + t.middle.size() + t.end.size();
     rowCount_ = keywords_->combinationCount() * WideCount(pieces_.types.size());
 }
 
@@ -218,37 +202,29 @@ WideCount RowSequence::lineCount() const
     return bare_ ? bare_->lineCount() : rowCount_;
 }
 
-WideCount RowSequence::adGroupBytesBefore(const WideCount& combination) const
+WideCount RowSequence::nameBytesBefore(const WideCount& combination) const
 {
-    if (!adGroups_)
-        return {};
-    const AdGroups& a = *adGroups_;
-    if (combination == keywords_->combinationCount())
-        return a.all;
-    // The combinations before this one: whole rounds of the column and of
-    // every column after it, then whole steps of its digit, then the rest
-    // at its current entry.
-    const Digits digits = keywords_->digitsOf(combination);
-    WideCount rounds;
-    for (std::size_t j = 0; j < a.column; ++j)
-        rounds = rounds * WideCount(keywords_->count(j)) + WideCount(digits[j]);
-    WideCount rest;
-    for (std::size_t j = a.column + 1; j < keywords_->size(); ++j)
-        rest += WideCount(digits[j]) * keywords_->after(j);
-    const std::uint32_t d = digits[a.column];
-    const WideCount& after = keywords_->after(a.column);
-    return rounds * WideCount(a.starts.back()) * after + WideCount(a.starts[d]) * after + WideCount(a.length(d)) * rest;
+    WideCount bytes;
+    if (campaigns_)
+        bytes += campaigns_->bytesBefore(*keywords_, combination);
+    if (adGroups_)
+        bytes += adGroups_->bytesBefore(*keywords_, combination);
+    return bytes;
 }
 
 // The first `types` rows of one combination.
 WideCount RowSequence::rowBytes(const WideCount& combination, std::size_t types) const
 {
     std::size_t constants = 0;
-    for (std::size_t t = 0; t < types; ++t)
-        constants += pieces_.types[t].lead.size() + pieces_.types[t].middle.size() + pieces_.types[t].end.size();
+    for (std::size_t t = 0; t < types; ++t) {
+        const RowPieces::Type& type = pieces_.types[t];
+        constants += type.lead.size() + type.between.size() + type.middle.size() + type.end.size();
+    }
     WideCount variable = keywords_->bytesBefore(combination + WideCount(1)) - keywords_->bytesBefore(combination);
-    if (adGroups_)
-        variable += WideCount(adGroups_->length(keywords_->digitsOf(combination)[adGroups_->column]));
+    const Digits digits = keywords_->digitsOf(combination);
+    for (const std::optional<NamedColumn>* names : {&campaigns_, &adGroups_})
+        if (*names)
+            variable += WideCount((*names)->length(digits[(*names)->column()]));
     return WideCount(constants) + WideCount(types) * variable;
 }
 
@@ -263,7 +239,7 @@ WideCount RowSequence::bytesBefore(const WideCount& n) const
     const WideCount& combinations = split.quotient;
     WideCount bytes = n.isZero() ? WideCount() : WideCount(pieces_.header.size());
     bytes += combinations * WideCount(constantsPerCombination_)
-             + WideCount(k) * (keywords_->bytesBefore(combinations) + adGroupBytesBefore(combinations));
+             + WideCount(k) * (keywords_->bytesBefore(combinations) + nameBytesBefore(combinations));
     if (split.remainder > 0)
         bytes += rowBytes(combinations, split.remainder);
     return bytes;
@@ -302,37 +278,53 @@ char* RowSequence::form(const WideCount& first, std::uint64_t count, char* out) 
 }
 
 // Rows of match types [fromType, toType) of each of `combinations`
-// combinations. Per run of the last column, each type's constants and the
-// head are put together once; a row is then that, the last column's part
-// (and its ad group when the last column names them) and the type's end.
+// combinations. Per run of the last column, each type's constants, the
+// names that stay the same over the run and the head are put together once;
+// a row is then that, the last column's part (and the names it gives when
+// the last column names campaigns or ad groups) and the type's end.
 char* RowSequence::formRows(const WideCount& combination, std::uint64_t combinations, std::size_t fromType,
                             std::size_t toType, char* out) const
 {
     const std::size_t types = toType - fromType;
     std::vector<PaddedPiece> leads(types);
     std::vector<PaddedPiece> middles(types);
+    std::vector<PaddedPiece> tails(types);
     const RowPieces::Type* type = pieces_.types.data() + fromType;
     const std::string* ends = paddedEnds_.data() + fromType;
-    const bool groupPerRow = adGroups_ && adGroups_->column + 1 == keywords_->size();
+    const auto perRow = [&](const std::optional<NamedColumn>& names) {
+        return names && names->column() + 1 == keywords_->size() ? &*names : nullptr;
+    };
+    const NamedColumn* campaignPerRow = perRow(campaigns_);
+    const NamedColumn* groupPerRow = perRow(adGroups_);
+    // The names a row gives from its last part, in row order.
+    const NamedColumn* first = campaignPerRow ? campaignPerRow : groupPerRow;
+    const NamedColumn* second = campaignPerRow ? groupPerRow : nullptr;
     const bool wide = hasWideBlocks();
     return keywords_->forEachStretch(combination, combinations, {}, out, [&](char* at, const CombinationColumns::Stretch& run) {
         const std::string_view head(run.head, run.headSize);
-        std::string_view group;
-        if (adGroups_ && !groupPerRow) {
-            const std::uint32_t d = (*run.digits)[adGroups_->column];
-            group = std::string_view(adGroups_->bytes.data() + adGroups_->starts[d], adGroups_->length(d));
-        }
-        for (std::size_t t = 0; t < types; ++t) {
-            if (groupPerRow) {
-                leads[t].assign({type[t].lead});
-                middles[t].assign({type[t].middle, head});
-            } else {
-                leads[t].assign({type[t].lead, group, type[t].middle, head});
-            }
-        }
-        if (!groupPerRow) {
+        const auto named = [&](const std::optional<NamedColumn>& names, const NamedColumn* rowByRow) {
+            return names && !rowByRow ? names->entry((*run.digits)[names->column()]) : std::string_view();
+        };
+        const std::string_view campaign = named(campaigns_, campaignPerRow);
+        const std::string_view group = named(adGroups_, groupPerRow);
+        if (!first) {
+            for (std::size_t t = 0; t < types; ++t)
+                leads[t].assign({type[t].lead, campaign, type[t].between, group, type[t].middle, head});
             const RowRun rows{&run, leads.data(), ends, type, types};
             return wide ? formWideRows(at, rows) : formNarrowRows(at, rows);
+        }
+        for (std::size_t t = 0; t < types; ++t) {
+            if (!campaignPerRow) {
+                leads[t].assign({type[t].lead, campaign, type[t].between});
+                middles[t].assign({type[t].middle, head});
+            } else if (!groupPerRow) {
+                leads[t].assign({type[t].lead});
+                middles[t].assign({type[t].between, group, type[t].middle, head});
+            } else {
+                leads[t].assign({type[t].lead});
+                middles[t].assign({type[t].between});
+                tails[t].assign({type[t].middle, head});
+            }
         }
         const char* entries = run.bytes();
         const std::uint64_t* starts = run.starts();
@@ -340,12 +332,14 @@ char* RowSequence::formRows(const WideCount& combination, std::uint64_t combinat
         for (std::uint32_t i = run.from; i < run.to; ++i) {
             const std::uint64_t begin = whole ? starts[i] : run.begin(i);
             const std::uint64_t size = starts[i + 1] - begin;
-            const char* name = adGroups_->bytes.data() + adGroups_->starts[i];
-            const std::size_t nameSize = adGroups_->length(i);
             for (std::size_t t = 0; t < types; ++t) {
                 at = copyInBlocks(at, leads[t].data(), leads[t].size());
-                at = copyInBlocks(at, name, nameSize);
+                at = copyInBlocks(at, first->data(i), first->length(i));
                 at = copyInBlocks(at, middles[t].data(), middles[t].size());
+                if (second) {
+                    at = copyInBlocks(at, second->data(i), second->length(i));
+                    at = copyInBlocks(at, tails[t].data(), tails[t].size());
+                }
                 at = copyInBlocks(at, entries + begin, size);
                 at = copyInBlocks(at, ends[t].data(), type[t].end.size());
             }

@@ -3,6 +3,7 @@
 #include "engine/core/line_source.h"
 #include "engine/core/padded_lines.h"
 #include "engine/core/wide_count.h"
+#include "engine/rows/named_column.h"
 #include "engine/rows/row_format.h"
 #include "engine/sequence/combination_columns.h"
 #include "engine/sequence/combination_sequence.h"
@@ -17,8 +18,9 @@ namespace quorlen {
 // The output rows of fixed columns in a row format, as an indexed sequence:
 // row r is match type r mod k of combination r div k (k match types), and a
 // file's header belongs to row 0, so any stretch of rows can be formed on
-// its own and placed at its exact byte offset. Bare lines are the
-// combination sequence itself. Safe to use from several threads.
+// its own and placed at its exact byte offset. A campaign or ad group named
+// by a column is that column's part, like the keyword's own parts. Bare
+// lines are the combination sequence itself. Safe to use from several threads.
 class RowSequence final : public LineSource {
 public:
     // The columns that take part, in order, each with at least one line.
@@ -30,18 +32,8 @@ public:
     char* form(const WideCount& first, std::uint64_t count, char* out) const override;
 
 private:
-    // The ad groups of one column, each entry prepared once as a CSV field.
-    struct AdGroups {
-        std::size_t column = 0;
-        std::string bytes;
-        std::vector<std::uint64_t> starts; // count + 1
-        WideCount before{1}; // combinations per step of the columns before it together
-        WideCount all;       // ad group bytes over every combination
-
-        std::uint64_t length(std::uint32_t i) const { return starts[i + 1] - starts[i]; }
-    };
-
-    WideCount adGroupBytesBefore(const WideCount& combination) const;
+    // The name bytes (campaigns and ad groups from columns) of combinations [0, n).
+    WideCount nameBytesBefore(const WideCount& combination) const;
     WideCount rowBytes(const WideCount& combination, std::size_t types) const;
     char* formRows(const WideCount& combination, std::uint64_t combinations, std::size_t fromType,
                    std::size_t toType, char* out) const;
@@ -50,7 +42,8 @@ private:
     RowPieces pieces_;
     std::vector<std::string> paddedEnds_; // each type's end, then kLinePadding
     std::optional<CombinationColumns> keywords_;
-    std::optional<AdGroups> adGroups_;
+    std::optional<NamedColumn> campaigns_;
+    std::optional<NamedColumn> adGroups_;
     std::size_t constantsPerCombination_ = 0;
     WideCount rowCount_;
 };

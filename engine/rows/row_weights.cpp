@@ -21,7 +21,7 @@ RowWeights rowWeights(const std::vector<PaddedLines>& lists, const RowFormat& fo
         const RowPieces pieces = rowPieces(format);
         w.types = pieces.types.size();
         for (const RowPieces::Type& t : pieces.types)
-            w.perCombination += t.lead.size() + t.middle.size() + t.end.size();
+            w.perCombination += t.lead.size() + t.between.size() + t.middle.size() + t.end.size();
         csv = pieces.csv;
     }
     const auto written = [csv](std::string_view text) {
@@ -30,9 +30,11 @@ RowWeights rowWeights(const std::vector<PaddedLines>& lists, const RowFormat& fo
     w.separator = written(format.line.separator);
     const bool bare = writesBareLines(format);
     for (std::size_t g = 0; g < lists.size(); ++g) {
-        const bool namesGroups = !bare && format.adGroupColumn == g;
+        // A list that names the campaigns or the ad groups (or both) writes
+        // each name as a field of its row too.
+        const std::size_t names = bare ? 0 : std::size_t{format.campaignColumn == g} + std::size_t{format.adGroupColumn == g};
         w.lists.emplace_back(lists[g], [&](std::string_view line) {
-            return w.separator + written(line) + (namesGroups ? csvField(line).size() : 0);
+            return w.separator + written(line) + names * csvField(line).size();
         });
     }
     return w;

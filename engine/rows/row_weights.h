@@ -13,11 +13,12 @@ namespace quorlen {
 
 // What a format's rows weigh in bytes, list by list: the rows of one
 // combination hold perCombination bytes of the format's own (bracket,
-// quotes, campaign, match type, line end ...), and each of its `types` rows
-// holds each non-empty part's weight (the separator, the text as the row
-// writes it and, from the list that names the ad groups, the ad group
-// field) less one separator when any part is non-empty, as the first
-// non-empty part has none before it. This is RowSequence's arithmetic taken
+// quotes, a campaign or ad group given once, match type, bid, final URL,
+// status, line end ...), and each of its `types` rows holds each non-empty
+// part's weight (the separator, the text as the row writes it and, from a
+// list that names the campaigns or the ad groups, that name's field) less
+// one separator when any part is non-empty, as the first non-empty part has
+// none before it. The file's head is not a row's: fileHead. This is RowSequence's arithmetic taken
 // apart by list, so that the bytes of any chosen combinations stay
 // arithmetic; the ordered rows' tests hold the two to the same bytes.
 struct RowWeights {

@@ -1,5 +1,6 @@
 #include "engine/writer/sequence_writer.h"
 
+#include "engine/writer/block_buffer.h"
 #include "engine/writer/block_cursor.h"
 #include "engine/writer/block_lines.h"
 #include "engine/writer/job_control.h"
@@ -9,59 +10,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
 #include <system_error>
-#include <sys/mman.h>
 #include <thread>
 #include <vector>
 
 namespace quorlen {
 
 namespace {
-
-// A job's block buffer. Its pages are all touched at the start, so a long
-// run takes no more memory than a short one, and asked for as huge pages:
-// on a virtual machine each page fault is dear, and thousands of them for a
-// few megabytes cost more than a short run itself.
-class BlockBuffer {
-public:
-    char* data() const { return bytes_.get(); }
-    std::size_t size() const { return size_; }
-
-    // Room for at least `bytes`. A block that is larger than the ones before
-    // is one long line: the buffer keeps its size, so a job holds at most
-    // its longest line.
-    void reserve(std::size_t bytes)
-    {
-        if (bytes <= size_)
-            return;
-        constexpr std::size_t kHuge = std::size_t{2} << 20;
-        if (bytes > std::numeric_limits<std::size_t>::max() - kHuge)
-            throw std::bad_alloc();
-        const std::size_t size = (bytes + kHuge - 1) / kHuge * kHuge;
-        bytes_.reset();
-        size_ = 0;
-        bytes_.reset(static_cast<char*>(std::aligned_alloc(kHuge, size)));
-        if (!bytes_)
-            throw std::bad_alloc();
-        size_ = size;
-        ::madvise(bytes_.get(), size_, MADV_HUGEPAGE);
-        std::memset(bytes_.get(), 0, size_);
-    }
-
-private:
-    struct Free {
-        void operator()(char* p) const { std::free(p); }
-    };
-    std::unique_ptr<char, Free> bytes_;
-    std::size_t size_ = 0;
-};
 
 // The jobs' shared work: take a block, form it, write it in turn. Blocks
 // are written in order by the job that formed them: one file takes one
@@ -81,10 +39,9 @@ public:
     }
 
     // Never throws: whatever a job meets ends the run through control_.
-    void work() noexcept
+    void work(BlockBuffer& buffer) noexcept
     {
         try {
-            BlockBuffer buffer;
             while (control_.mayTakeBlock()) {
                 const std::optional<Block> block = cursor_.take();
                 if (!block)
@@ -194,19 +151,20 @@ private:
     bool partialLine_ = false;
 };
 
-// Starts the helpers; when the system has no thread to spare, the jobs that
-// did start (the caller's at least) do all the work.
-void runJobs(BlockPipeline& pipeline, unsigned jobs)
+// Starts the helpers, each with its buffer; when the system has no thread
+// to spare, the jobs that did start (the caller's at least) do all the work.
+void runJobs(BlockPipeline& pipeline, BlockBuffers& buffers, unsigned jobs)
 {
     std::vector<std::jthread> helpers;
     try {
+        buffers.forJobs(jobs);
         helpers.reserve(jobs);
         for (unsigned j = 1; j < jobs; ++j)
-            helpers.emplace_back([&pipeline] { pipeline.work(); });
+            helpers.emplace_back([&pipeline, &buffer = buffers[j]] { pipeline.work(buffer); });
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
-    pipeline.work();
+    pipeline.work(buffers[0]);
 }
 
 } // namespace
@@ -225,7 +183,8 @@ WriteResult writeLines(const LineSource& sequence, const LineRange& range, int f
         r.message = failure.message;
         return r;
     }
-    runJobs(*pipeline, std::max(1u, options.jobs));
+    BlockBuffers own;
+    runJobs(*pipeline, options.buffers != nullptr ? *options.buffers : own, std::max(1u, options.jobs));
     return pipeline->result();
 }
 

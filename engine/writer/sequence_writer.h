@@ -12,6 +12,8 @@
 
 namespace quorlen {
 
+class BlockBuffers;
+
 struct WriteOptions {
     unsigned jobs = 1;                            // threads forming lines
     // At most this much output per block, or one line when a line alone is
@@ -19,6 +21,9 @@ struct WriteOptions {
     // machine class 4 MiB was the fastest of 256 KiB to 8 MiB into tmpfs,
     // where two jobs beat one only from 2 MiB up.
     std::size_t blockBytes = std::size_t{4} << 20;
+    // The jobs' buffers, kept by the caller from run to run (block_buffer.h);
+    // none: each run allocates its own.
+    BlockBuffers* buffers = nullptr;
 };
 
 struct WriteResult {

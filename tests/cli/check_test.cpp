@@ -1,22 +1,30 @@
 // The platform limits of a selection (--check).
 
 #include "tests/cli/cli_fixture.h"
+#include "tests/engine/support/csv_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quorlen::cli {
 namespace {
+
+using testing_support::CsvRecords;
+using testing_support::readCsv;
 
 // How many of the rows break each limit, counted plainly from the rows a run
 // writes as lines: the keyword without its notation, characters as bytes
 // (the lists are ASCII), words as runs of anything but space and tab.
 std::string countedReport(const std::string& written, bool negative)
 {
-    std::size_t rows = 0, chars80 = 0, words10 = 0, either = 0, chars100 = 0;
+    std::size_t rows = 0, chars80 = 0, words10 = 0, either = 0, chars100 = 0, refused = 0, any = 0;
     for (std::size_t at = 0; at < written.size();) {
         const std::size_t end = written.find('\n', at);
         std::string keyword = written.substr(at, end - at);
@@ -37,17 +45,28 @@ std::string countedReport(const std::string& written, bool negative)
         words10 += words > 10 ? 1u : 0u;
         either += keyword.size() > 80 || words > 10 ? 1u : 0u;
         chars100 += keyword.size() > 100 ? 1u : 0u;
+        const bool badCharacter = keyword.find_first_of(",!@%^*()={};~`<>?\\|") != std::string::npos;
+        refused += badCharacter ? 1u : 0u;
+        any += keyword.size() > 80 || words > 10 || badCharacter ? 1u : 0u;
     }
     return "rows: " + std::to_string(rows) + "\nGoogle Ads, over 80 characters: " + std::to_string(chars80)
            + "\nGoogle Ads, over 10 words: " + std::to_string(words10) + "\nGoogle Ads, breaking either: "
-           + std::to_string(either) + "\nMicrosoft Advertising, over 100 characters: " + std::to_string(chars100) + "\n";
+           + std::to_string(either) + "\nMicrosoft Advertising, over 100 characters: " + std::to_string(chars100)
+           + "\nGoogle Ads, holding a refused character: " + std::to_string(refused)
+           + "\nbreaking any limit: " + std::to_string(any) + "\n";
+}
+
+std::string adGroupReport(std::size_t groups, std::size_t over, std::size_t fullest)
+{
+    return "ad groups: " + std::to_string(groups) + "\nad groups over 20000 keywords: " + std::to_string(over)
+           + "\nkeywords in the fullest ad group: " + std::to_string(fullest) + "\n";
 }
 
 TEST_F(CliTest, CheckCountsTheKeywordsOfTheSelection)
 {
     const std::vector<std::string> files{
         list("1", {std::string(45, 'a'), "", "one two three four"}),
-        list("2", {"b", std::string(40, 'b') + " " + std::string(14, 'c'), "five six seven eight", "\t"}),
+        list("2", {"b", std::string(40, 'b') + " " + std::string(14, 'c'), "five six seven eight", "\t", "(b)"}),
         list("3", {std::string(20, 'd'), "x y z", "", "1 2 3 4 5 6 7 8 9 10 11"})};
     const std::vector<std::vector<std::string>> formats{
         {},
@@ -75,18 +94,76 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfTheSelection)
             EXPECT_EQ(checked.out, countedReport(written.out, negative)) << testing::PrintToString(args);
             EXPECT_EQ(checked.err, "");
         }
-    // A file's rows are the same keywords: the same figures, the header no row.
+    // A file's rows are the same keywords: the same figures, the header no
+    // row; its one ad group takes the rows of every part, each keyword once
+    // (list 2 alone 5, with list 1 or 3 10 and 15 in two orders, all three
+    // 30 in six) in two match types.
     const std::vector<std::string> google{"--format=google-ads", "--campaign=C", "--ad-group=G", "--match=broad,exact",
                                           "--orders=all", "--part=4/9", "--check"};
     std::vector<std::string> args = google;
     args.insert(args.end(), files.begin(), files.end());
     std::vector<std::string> lines{"--match=broad,exact", "--orders=all", "--part=4/9", "--line-end=lf"};
     lines.insert(lines.end(), files.begin(), files.end());
-    EXPECT_EQ(run(args).out, countedReport(run(lines).out, false));
+    EXPECT_EQ(run(args).out, countedReport(run(lines).out, false) + adGroupReport(1, 0, (5 + 2 * 10 + 2 * 15 + 6 * 30) * 2));
     EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
     args.insert(args.begin(), {"-o", "out.csv"});
     EXPECT_EQ(run(args).code, 0);
     EXPECT_FALSE(fs::exists(dir_ / "out.csv")) << "--check writes nothing";
+}
+
+// The ad groups' fill, counted from the files written and read back: each
+// ad group (a campaign and an ad group name) by its rows. A list that takes
+// no part stands before the naming lists, which repeat names unevenly, so
+// some ad groups pass 20,000 keywords and some do not.
+TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
+{
+    Lines keywords;
+    for (int i = 0; i < 3000; ++i)
+        keywords.push_back("k" + std::to_string(i));
+    writeFile(dir_ / "empty.txt", "");
+    const std::vector<std::string> files{"empty.txt", list("campaigns", {"c1", "c2", "c1"}),
+                                         list("groups", {"a", "b", "a", "a", "c"}), list("keywords", keywords)};
+    struct Case {
+        std::vector<std::string> options;
+        std::size_t groups, over, fullest;
+    };
+    // 3 campaign lines x 5 ad group lines x 3,000 keywords x 2 match types:
+    // 90,000 rows in the order given, six times as many in every order.
+    const std::vector<Case> cases{
+        {{"--campaign=C", "--ad-group-column=3"}, 3, 1, 3 * 3 * 3000 * 2},
+        {{"--campaign-column=2", "--ad-group-column=3"}, 6, 1, 2 * 3 * 3000 * 2},
+        {{"--campaign-column=2", "--ad-group=G", "--orders=all"}, 2, 2, 2 * 5 * 3000 * 2 * 6},
+        {{"--campaign-column=3", "--ad-group-column=3", "--part=2/3"}, 3, 1, 3 * 3 * 3000 * 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--format=microsoft-ads", "--match=broad,exact", "--no-ad-group-records"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), files.begin(), files.end());
+        std::vector<std::string> whole;
+        std::copy_if(args.begin(), args.end(), std::back_inserter(whole), [](const std::string& a) { return !a.starts_with("--part"); });
+        const CsvRecords records = readCsv(run(whole).out);
+        std::map<std::pair<std::string, std::string>, std::size_t> rows;
+        for (std::size_t r = 2; r < records.size(); ++r)
+            ++rows[{records[r][4], records[r][5]}];
+        std::size_t over = 0, fullest = 0;
+        for (const auto& [group, count] : rows) {
+            over += count > 20000 ? 1 : 0;
+            fullest = std::max(fullest, count);
+        }
+        ASSERT_EQ(std::make_tuple(rows.size(), over, fullest), std::make_tuple(c.groups, c.over, c.fullest))
+            << testing::PrintToString(c.options);
+        args.push_back("--check");
+        const Outcome checked = run(args);
+        EXPECT_EQ(checked.code, 0) << checked.err;
+        EXPECT_TRUE(checked.out.ends_with(adGroupReport(c.groups, c.over, c.fullest))) << checked.out;
+    }
+    // Rows in no ad group: campaign negatives and lines.
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--format=google-ads", "--campaign=C", "--negative"},
+                                                     std::vector<std::string>{"--match=exact"}}) {
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"--check", "keywords"});
+        EXPECT_EQ(run(args).out.find("ad groups"), std::string::npos);
+    }
 }
 
 // Five lists of 10,000 in every order, two rows per keyword: 2.4 * 10^22
@@ -111,19 +188,27 @@ TEST_F(CliTest, CheckIsExactAtAnySize)
     EXPECT_EQ(check({"--orders=all", "--match=broad,exact"}),
               "rows: 24000000000000000000000\nGoogle Ads, over 80 characters: 2400000000000000000\n"
               "Google Ads, over 10 words: 0\nGoogle Ads, breaking either: 2400000000000000000\n"
-              "Microsoft Advertising, over 100 characters: 0\n");
+              "Microsoft Advertising, over 100 characters: 0\nGoogle Ads, holding a refused character: 0\n"
+              "breaking any limit: 2400000000000000000\n");
     // Part 2 of 120 is order 1, whole.
     EXPECT_EQ(check({"--orders=all", "--match=broad,exact", "--part=2/120"}),
               "rows: 200000000000000000000\nGoogle Ads, over 80 characters: 20000000000000000\n"
               "Google Ads, over 10 words: 0\nGoogle Ads, breaking either: 20000000000000000\n"
-              "Microsoft Advertising, over 100 characters: 0\n");
+              "Microsoft Advertising, over 100 characters: 0\nGoogle Ads, holding a refused character: 0\n"
+              "breaking any limit: 20000000000000000\n");
     // In the given order the long line stands in combinations [0, 10^12)
     // of the first 10^16: from the second row of combination 0 to the first
     // of combination 10^12, every row but the last.
     EXPECT_EQ(check({"--match=broad,exact", "--skip=1", "--limit=2000000000000"}),
               "rows: 2000000000000\nGoogle Ads, over 80 characters: 1999999999999\n"
               "Google Ads, over 10 words: 0\nGoogle Ads, breaking either: 1999999999999\n"
-              "Microsoft Advertising, over 100 characters: 0\n");
+              "Microsoft Advertising, over 100 characters: 0\nGoogle Ads, holding a refused character: 0\n"
+              "breaking any limit: 1999999999999\n");
+    // The ad group of all 2.4 * 10^22 rows in every order: list 3 names it
+    // "z" on every line.
+    EXPECT_TRUE(check({"--orders=all", "--match=broad,exact", "--format=microsoft-ads", "--campaign=C", "--ad-group-column=3"})
+                    .ends_with("ad groups: 1\nad groups over 20000 keywords: 1\n"
+                               "keywords in the fullest ad group: 24000000000000000000000\n"));
 }
 
 } // namespace

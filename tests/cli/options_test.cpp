@@ -38,8 +38,8 @@ TEST_F(CliTest, OptionErrorsInGetoptsWords)
     const std::string a = list("a", {"a"});
     const std::string all = " '--output' '--append' '--force' '--separator' '--prefix' '--suffix' '--line-end' '--part'"
                             " '--skip' '--limit' '--count' '--size' '--jobs' '--progress' '--no-progress' '--format'"
-                            " '--match' '--negative' '--campaign' '--ad-group' '--ad-group-column' '--no-header' '--orders' '--check' '--column'"
-                            " '--sheet' '--help'"
+                            " '--match' '--negative' '--campaign' '--ad-group' '--ad-group-column' '--campaign-column' '--bid' '--final-url' '--status'"
+                            " '--no-ad-group-records' '--split' '--no-header' '--orders' '--check' '--column' '--sheet' '--help'"
                             " '--version' '--trim' '--lower' '--unique' '--tidy' '--quiet'";
     struct Case {
         std::vector<std::string> args;
@@ -49,7 +49,7 @@ TEST_F(CliTest, OptionErrorsInGetoptsWords)
         {{"--li", a}, "option '--li' is ambiguous; possibilities: '--line-end' '--limit'"},
         {{"--li=3", a}, "option '--li=3' is ambiguous; possibilities: '--line-end' '--limit'"},
         {{"--p", "1/2", a}, "option '--p' is ambiguous; possibilities: '--prefix' '--part' '--progress'"},
-        {{"--s", a}, "option '--s' is ambiguous; possibilities: '--separator' '--suffix' '--skip' '--size' '--sheet'"},
+        {{"--s", a}, "option '--s' is ambiguous; possibilities: '--separator' '--suffix' '--skip' '--size' '--status' '--split' '--sheet'"},
         {{"--=3", a}, "option '--=3' is ambiguous; possibilities:" + all},
         {{"--count=3", a}, "option '--count' doesn't allow an argument"},
         {{"--cou=", a}, "option '--count' doesn't allow an argument"},
@@ -85,7 +85,10 @@ TEST_F(CliTest, HelpAndVersion)
     for (const char* option : {"--output", "--append", "--separator", "--prefix", "--suffix", "--line-end", "--count",
                                "--size", "--skip", "--limit", "--part", "--jobs", "--progress", "--no-progress",
                                "--force", "--trim", "--lower", "--unique", "--tidy", "--quiet", "--help",
-                               "--version", "--column", "--sheet", "Examples:"})
+                               "--version", "--format", "--match", "--negative", "--campaign", "--campaign-column",
+                               "--ad-group", "--ad-group-column", "--bid", "--final-url", "--status",
+                               "--no-ad-group-records", "--no-header", "--split", "--check", "--orders", "--column",
+                               "--sheet", "Examples:"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(run({"-h"}).out, help.out);
     const Outcome version = run({"--version"});

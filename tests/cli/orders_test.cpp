@@ -16,11 +16,12 @@ namespace {
 
 class OrdersTest : public CliTest {
 protected:
-    // The lists' names and lines; the middle one names ad groups.
+    // The lists' names and lines; the middle one names ad groups, one of
+    // them with a quote that the files double.
     void SetUp() override
     {
         CliTest::SetUp();
-        files_ = {list("1", {"red", "", "blue"}), list("2", {"g1", "g,2"}), list("3", {"", "car", "bike"})};
+        files_ = {list("1", {"red", "", "blue"}), list("2", {"g1", "g \"2\""}), list("3", {"", "car", "bike"})};
     }
 
     // Runs the options over the lists in this order (positions among files_).
@@ -78,7 +79,7 @@ TEST_F(OrdersTest, EveryOrderIsARunOfTheListsInThatOrder)
     };
     const std::vector<Case> cases{
         {"Lines", {}, {}},
-        {"MatchTypesAndSeparator", {"--match=phrase,exact", "--separator=+", "--line-end=lf"}, {}},
+        {"MatchTypesAndSeparator", {"--match=broad,exact", "--separator=+", "--line-end=lf"}, {}},
         {"GoogleGroupsFromTheSecondList", {"--format=google-ads", "--campaign=C", "--match=broad,exact"}, 2},
         {"MicrosoftNegatives", {"--format=microsoft-ads", "--campaign=C", "--ad-group=G", "--negative", "--match=exact"}, {}},
         {"GoogleNoHeader", {"--format=google-ads", "--campaign=C", "--ad-group=G", "--no-header"}, {}},

@@ -12,34 +12,44 @@
 namespace quorlen::cli {
 namespace {
 
-// Known answers for the match types and the two ad platform files.
+// Known answers for the match types and the two ad platform files. The
+// brands hold what CSV quotes: a quote everywhere, a comma where the
+// platform takes one (Microsoft Advertising; Google Ads refuses it in a
+// keyword, and phrase match lines a quote).
 TEST_F(CliTest, MatchTypesAndPlatformFiles)
 {
-    const std::string brands = list("brands", {"acme", "big, \"best\""});
+    const std::string quoted = list("quoted", {"acme", "big \"best\""});
+    const std::string commas = list("commas", {"acme", "big, \"best\""});
     const std::string items = list("items", {"", "shoes"});
     struct Case {
         const char* name;
         std::vector<std::string> options;
+        std::string brands;
         std::string expected;
     };
     const std::vector<Case> cases{
-        {"PhraseThenExact", {"--match=phrase,exact", "--line-end=lf"},
-         "\"acme\"\n[acme]\n\"acme shoes\"\n[acme shoes]\n\"big, \"best\"\"\n[big, \"best\"]\n"
-         "\"big, \"best\" shoes\"\n[big, \"best\" shoes]\n"},
-        {"NegativeBroad", {"--negative", "--separator=+"},
+        {"BroadThenExact", {"--match=broad,exact", "--line-end=lf"}, commas,
+         "acme\n[acme]\nacme shoes\n[acme shoes]\nbig, \"best\"\n[big, \"best\"]\n"
+         "big, \"best\" shoes\n[big, \"best\" shoes]\n"},
+        {"PhraseNegatives", {"--match=phrase", "--negative", "--line-end=lf"}, list("plain", {"acme", "big, best"}),
+         "-\"acme\"\n-\"acme shoes\"\n-\"big, best\"\n-\"big, best shoes\"\n"},
+        {"NegativeBroad", {"--negative", "--separator=+"}, commas,
          "-acme\r\n-acme+shoes\r\n-big, \"best\"\r\n-big, \"best\"+shoes\r\n"},
-        {"GoogleGroupsFromTheFirstList", {"--format=google-ads", "--campaign=Spring, 2024", "--ad-group-column=1"},
+        {"GoogleGroupsFromTheFirstList", {"--format=google-ads", "--campaign=Spring, 2024", "--ad-group-column=1"}, quoted,
          "Campaign,Ad group,Keyword,Criterion Type\r\n"
          "\"Spring, 2024\",acme,\"acme\",Broad\r\n"
          "\"Spring, 2024\",acme,\"acme shoes\",Broad\r\n"
-         "\"Spring, 2024\",\"big, \"\"best\"\"\",\"big, \"\"best\"\"\",Broad\r\n"
-         "\"Spring, 2024\",\"big, \"\"best\"\"\",\"big, \"\"best\"\" shoes\",Broad\r\n"},
+         "\"Spring, 2024\",\"big \"\"best\"\"\",\"big \"\"best\"\"\",Broad\r\n"
+         "\"Spring, 2024\",\"big \"\"best\"\"\",\"big \"\"best\"\" shoes\",Broad\r\n"},
         {"GoogleCampaignNegatives", {"--format=google-ads", "--campaign=C", "--negative", "--match=exact", "--no-header", "--line-end=lf"},
+         quoted,
          "C,,\"acme\",Campaign Negative Exact\nC,,\"acme shoes\",Campaign Negative Exact\n"
-         "C,,\"big, \"\"best\"\"\",Campaign Negative Exact\nC,,\"big, \"\"best\"\" shoes\",Campaign Negative Exact\n"},
+         "C,,\"big \"\"best\"\"\",Campaign Negative Exact\nC,,\"big \"\"best\"\" shoes\",Campaign Negative Exact\n"},
         {"MicrosoftAdGroupNegatives", {"--format=microsoft-ads", "--campaign=C", "--ad-group=G", "--negative", "--match=phrase", "--line-end=lf"},
+         commas,
          "Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name\n"
          "Format Version,,,,,,,,,,,6.0\n"
+         "Ad Group,Active,,,C,G,,,,,,\n"
          "Ad Group Negative Keyword,Active,,,C,G,,,\"acme\",Phrase,,\n"
          "Ad Group Negative Keyword,Active,,,C,G,,,\"acme shoes\",Phrase,,\n"
          "Ad Group Negative Keyword,Active,,,C,G,,,\"big, \"\"best\"\"\",Phrase,,\n"
@@ -49,7 +59,7 @@ TEST_F(CliTest, MatchTypesAndPlatformFiles)
         for (const char* jobs : {"--jobs=1", "--jobs=3"}) {
             std::vector<std::string> args = c.options;
             args.push_back(jobs);
-            args.push_back(brands);
+            args.push_back(c.brands);
             args.push_back(items);
             const Outcome o = run(args);
             EXPECT_EQ(o.code, 0) << c.name << o.err;
@@ -62,7 +72,7 @@ TEST_F(CliTest, MatchTypesAndPlatformFiles)
 // first one, and the pieces of a split run put together are the whole file.
 TEST_F(CliTest, RowsSplitLikeLines)
 {
-    const std::vector<std::string> files{list("1", {"a,b", "c", "d"}), list("2", {"", "x", "y\"z"}), list("3", {"1", "22"})};
+    const std::vector<std::string> files{list("1", {"a \"b\"", "c", "d"}), list("2", {"", "x", "y\"z"}), list("3", {"1", "22"})};
     const std::vector<std::string> format{"--format=google-ads", "--campaign=C", "--ad-group-column=1",
                                           "--match=broad,phrase,exact"};
     const auto with = [&](std::vector<std::string> extra) {
@@ -100,6 +110,15 @@ TEST_F(CliTest, RowsSplitLikeLines)
 TEST_F(CliTest, RowOptionUsageErrorsExitTwo)
 {
     const std::string a = list("a", {"a"});
+    const std::string namesInFiles = "--campaign, --campaign-column, --ad-group and --ad-group-column go with "
+                               "--format=google-ads or microsoft-ads";
+    const std::string valuesInFiles = "--bid, --final-url and --status go with --format=google-ads or microsoft-ads";
+    const std::vector<std::string> g{"--format=google-ads", "--campaign=C", "--ad-group=G"};
+    const auto google = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), g.begin(), g.end());
+        more.push_back(a);
+        return more;
+    };
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {{"--format=csv", a}, "invalid value for --format: 'csv' (lines, google-ads or microsoft-ads)"},
         {{"--match=broad,wide", a}, "invalid value for --match: 'broad,wide' (a comma list of broad, phrase and exact)"},
@@ -109,9 +128,9 @@ TEST_F(CliTest, RowOptionUsageErrorsExitTwo)
         {{"--negative", "--suffix=>", a}, "--prefix and --suffix go only with plain lines, not with --match, --negative or --format"},
         {{"--format=google-ads", "--campaign=C", "--ad-group=G", "--prefix=x", a},
          "--prefix and --suffix go only with plain lines, not with --match, --negative or --format"},
-        {{"--campaign=C", a}, "--campaign, --ad-group and --ad-group-column go with --format=google-ads or microsoft-ads"},
-        {{"--format=google-ads", "--ad-group=G", a}, "--format=google-ads needs --campaign=NAME"},
-        {{"--format=microsoft-ads", "--campaign=", "--ad-group=G", a}, "--format=microsoft-ads needs --campaign=NAME"},
+        {{"--campaign=C", a}, namesInFiles},
+        {{"--format=google-ads", "--ad-group=G", a}, "--format=google-ads needs --campaign=NAME or --campaign-column=N"},
+        {{"--format=microsoft-ads", "--campaign=", "--ad-group=G", a}, "--format=microsoft-ads needs --campaign=NAME or --campaign-column=N"},
         {{"--format=google-ads", "--campaign=C", a},
          "--format=google-ads needs --ad-group=NAME or --ad-group-column=N for positive keywords"},
         {{"--format=google-ads", "--campaign=C", "--ad-group=G", "--ad-group-column=1", a},
@@ -126,10 +145,10 @@ TEST_F(CliTest, RowOptionUsageErrorsExitTwo)
         // Several rules broken at once: always the same one is told.
         {{"--match=exact", "--prefix=<", "--campaign=C", a},
          "--prefix and --suffix go only with plain lines, not with --match, --negative or --format"},
-        {{"--campaign=", a}, "--campaign, --ad-group and --ad-group-column go with --format=google-ads or microsoft-ads"},
+        {{"--campaign=", a}, namesInFiles},
         {{"--ad-group-column=1", "--match=exact", a},
-         "--campaign, --ad-group and --ad-group-column go with --format=google-ads or microsoft-ads"},
-        {{"--format=google-ads", "--ad-group=", "--ad-group-column=1", a}, "--format=google-ads needs --campaign=NAME"},
+         namesInFiles},
+        {{"--format=google-ads", "--ad-group=", "--ad-group-column=1", a}, "--format=google-ads needs --campaign=NAME or --campaign-column=N"},
         {{"--format=google-ads", "--campaign=C", "--ad-group=", "--ad-group-column=1", a},
          "--ad-group and --ad-group-column exclude each other"},
         {{"--format=google-ads", "--campaign=C", "--ad-group=", a},
@@ -139,6 +158,38 @@ TEST_F(CliTest, RowOptionUsageErrorsExitTwo)
          "--ad-group and --ad-group-column exclude each other"},
         {{"--format=microsoft-ads", "--campaign=C", "--negative", "--ad-group-column=2", a},
          "invalid value for --ad-group-column: '2' (1 to 1, the LISTs given)"},
+        // Campaigns from a list, the keywords' values, the Ad Group records, split files.
+        {{"--campaign-column=1", a}, namesInFiles},
+        {{"--format=google-ads", "--campaign=C", "--campaign-column=1", "--ad-group=G", a},
+         "--campaign and --campaign-column exclude each other"},
+        {{"--format=google-ads", "--campaign=", "--campaign-column=1", "--ad-group=G", a},
+         "--campaign and --campaign-column exclude each other"},
+        {{"--format=google-ads", "--campaign-column=2", "--ad-group=G", a},
+         "invalid value for --campaign-column: '2' (1 to 1, the LISTs given)"},
+        {{"--format=google-ads", "--campaign-column=x", "--ad-group=G", a},
+         "invalid value for --campaign-column: 'x' (a LIST's number, from 1)"},
+        {{"--bid=1", a}, valuesInFiles},
+        {{"--status=paused", "--match=exact", a}, valuesInFiles},
+        {{"--final-url=", a}, valuesInFiles},
+        {{"--format=google-ads", "--campaign=C", "--negative", "--bid=1", a},
+         "--bid, --final-url and --status go with positive keywords, not with --negative"},
+        {{"--format=microsoft-ads", "--campaign=C", "--negative", "--match=exact", "--status=enabled", a},
+         "--bid, --final-url and --status go with positive keywords, not with --negative"},
+        {google({"--bid=1.234"}), "invalid value for --bid: \"1.234\" has more than two digits after the point"},
+        {google({"--bid=0.00"}), "invalid value for --bid: a bid must be more than zero"},
+        {google({"--bid=$5"}), "invalid value for --bid: \"$5\" is not an amount: digits, and at most two after a point, such as 0.75"},
+        {google({"--bid="}), "--bid needs an amount"},
+        {google({"--final-url=ftp://example.com/"}), "invalid value for --final-url: a final URL starts with http:// or https://"},
+        {google({"--final-url=https://example.com/a b"}), "invalid value for --final-url: a final URL holds no blank or control character"},
+        {google({"--final-url="}), "--final-url needs a URL"},
+        {google({"--bid=x", "--final-url=y"}), "invalid value for --bid: \"x\" is not an amount: digits, and at most two after a point, such as 0.75"},
+        {google({"--status=active"}), "invalid value for --status: 'active' (enabled or paused)"},
+        {google({"--no-ad-group-records"}), "--no-ad-group-records goes only with --format=microsoft-ads"},
+        {{"--no-ad-group-records", a}, "--no-ad-group-records goes only with --format=microsoft-ads"},
+        {google({"--split=0", "-o", "x.csv"}), "invalid value for --split: '0' (a number of rows per file, from 1)"},
+        {google({"--split=18446744073709551616", "-o", "x.csv"}),
+         "invalid value for --split: '18446744073709551616' (a number of rows per file, from 1)"},
+        {google({"--split=10"}), "--split needs --output=FILE, the name the files are numbered after"},
     };
     for (const auto& [args, message] : cases) {
         const Outcome o = run(args);
@@ -147,27 +198,60 @@ TEST_F(CliTest, RowOptionUsageErrorsExitTwo)
     }
 }
 
-TEST_F(CliTest, ListsThatCannotMakeRowsExitOne)
+// Rows that cannot be written are refused before anything is opened: a
+// list's fault exits 1 and names the list and line, an option's value
+// exits 2 as a usage error. Counting and checking write nothing, so they
+// go on (--check counts the refused characters).
+TEST_F(CliTest, RowsThatCannotBeWrittenAreRefusedBeforeOpening)
 {
     writeFile(dir_ / "empty.txt", "");
     const std::string a = list("a", {"a", ""});
     const std::string b = list("b", {"", "b"});
-    const std::vector<std::string> google{"--format=google-ads", "--campaign=C"};
-    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
-        {{"--ad-group-column=2", b, a}, "a line 2 is empty: it cannot name an ad group"},
-        {{"--ad-group-column=1", "empty.txt", b}, "empty.txt holds no line, so it cannot name the ad groups"},
-        {{"--ad-group=G", a, b}, "every keyword list has an empty line, so some keywords would be empty"},
+    const std::string brands = list("brands.txt", {"acme", "big", "shoes, socks"});
+    const std::string formula = list("formula.txt", {"", "=sum", "x"});
+    const std::string quote = list("quote.txt", {"say \"hi\""});
+    const std::string groups = list("groups", {"g1", "g2"});
+    const std::string google = "--format=google-ads";
+    const std::string microsoft = "--format=microsoft-ads";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
     };
-    for (const auto& [extra, message] : cases) {
-        std::vector<std::string> args = google;
-        args.insert(args.end(), extra.begin(), extra.end());
-        args.insert(args.begin(), "-o");
-        args.insert(args.begin() + 1, "out.csv");
-        const Outcome o = run(args);
-        EXPECT_EQ(o.code, 1) << testing::PrintToString(args);
-        EXPECT_TRUE(o.err.ends_with("quorlen-cli: " + message + "\n")) << o.err;
-        EXPECT_FALSE(fs::exists(dir_ / "out.csv")) << "nothing is written";
+    const std::vector<Case> cases{
+        {{google, "--campaign=C", "--ad-group-column=2", b, a}, 1, "a line 2 is empty: it cannot name an ad group"},
+        {{google, "--campaign=C", "--ad-group-column=1", "empty.txt", b}, 1,
+         "empty.txt holds no line, so it cannot name the ad groups"},
+        {{google, "--campaign-column=1", "--ad-group=G", a, b}, 1, "a line 2 is empty: it cannot name a campaign"},
+        {{microsoft, "--campaign-column=2", "--ad-group-column=1", groups, "empty.txt"}, 1,
+         "empty.txt holds no line, so it cannot name the campaigns"},
+        {{google, "--campaign=C", "--ad-group=G", a, b}, 1, "every keyword list has an empty line, so some keywords would be empty"},
+        {{google, "--campaign=C", "--ad-group=G", b, brands}, 1,
+         "brands.txt line 3: holds \",\", which Google Ads refuses in keywords"},
+        {{microsoft, "--campaign=C", "--ad-group=G", formula, b}, 1,
+         "formula.txt line 2: would start a keyword with \"=\", which a spreadsheet runs as a formula"},
+        {{"--match=phrase", b, quote}, 1, "quote.txt line 1: holds '\"', which marks phrase match in these lines"},
+        {{google, "--campaign=@C", "--ad-group=G", b}, 2, "--campaign starts with \"@\", which a spreadsheet runs as a formula"},
+        {{microsoft, "--campaign=C", "--ad-group=-G", b}, 2, "--ad-group starts with \"-\", which a spreadsheet runs as a formula"},
+        {{google, "--campaign=C", "--ad-group=G", "--separator=;", a, b}, 2,
+         "--separator holds \";\", which Google Ads refuses in keywords"},
+    };
+    for (const Case& c : cases) {
+        for (const bool split : {false, true}) {
+            std::vector<std::string> args{"-o", "out.csv"};
+            if (split)
+                args.push_back("--split=1");
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const Outcome o = run(args);
+            EXPECT_EQ(o.code, c.code) << testing::PrintToString(args);
+            const std::string hint = c.code == 2 ? "Try 'quorlen-cli --help' for more information.\n" : "";
+            EXPECT_EQ(o.err, "quorlen-cli: " + c.message + "\n" + hint) << testing::PrintToString(args);
+            EXPECT_FALSE(fs::exists(dir_ / "out.csv")) << "nothing is opened";
+            EXPECT_FALSE(fs::exists(dir_ / "out-0001.csv")) << "nothing is opened";
+        }
     }
+    for (const char* report : {"--count", "--size", "--check"})
+        EXPECT_EQ(run({report, google, "--campaign=C", "--ad-group=G", b, brands}).code, 0) << report;
 }
 
 // The list that names the ad groups is counted among all LISTs given, an

@@ -67,8 +67,10 @@ std::vector<LimitCounts> referencePerKeyword(const std::vector<Lines>& columns, 
     for (const std::string& keyword : testing_support::referenceLines(columns, format)) {
         const int chars = referenceChars(keyword);
         const int words = referenceWords(keyword);
+        const bool refused = keyword.find_first_of(",!@%^*()={};~`<>?\\|") != std::string::npos;
+        const bool any = chars > 80 || words > 10 || refused;
         out.push_back({1, chars > 80 ? 1u : 0u, words > 10 ? 1u : 0u, chars > 80 || words > 10 ? 1u : 0u,
-                       chars > 100 ? 1u : 0u});
+                       chars > 100 ? 1u : 0u, refused ? 1u : 0u, any ? 1u : 0u});
     }
     return out;
 }
@@ -82,13 +84,16 @@ LimitCounts sum(const std::vector<LimitCounts>& each, std::size_t from, std::siz
         total.over10Words += each[i].over10Words;
         total.overGoogle += each[i].overGoogle;
         total.over100Chars += each[i].over100Chars;
+        total.refusedByGoogle += each[i].refusedByGoogle;
+        total.breakingAny += each[i].breakingAny;
     }
     return total;
 }
 
 // Lines near every limit: lengths around 80 and 100 characters after a join
 // or two, word counts around 10, multi-byte and invalid bytes, blanks and
-// tabs at either end, empty lines.
+// tabs at either end, empty lines, characters Google refuses, alone and in
+// long or wordy lines.
 const Lines& pool()
 {
     static const Lines lines = {
@@ -120,6 +125,10 @@ const Lines& pool()
         times("q", 100),
         times("q", 101),
         times("ab ", 4) + times("\xC3\xA9", 30),
+        "a,b",
+        "@",
+        times("r", 85) + "!",
+        "(1 2 3 4 5 6 7 8 9 10 11)",
     };
     return lines;
 }
@@ -137,7 +146,7 @@ std::vector<Lines> randomColumns(std::mt19937& rng, int columns, int maxLines)
     return out;
 }
 
-const std::vector<std::string> kSeparators = {" ", "-", "", " + ", "\t", "a b c d e f g h i j k " + times("s", 60)};
+const std::vector<std::string> kSeparators = {" ", "-", "", " + ", "\t", "a b c d e f g h i j k " + times("s", 60), " | "};
 
 std::string separatorName(const std::string& separator)
 {
@@ -151,6 +160,8 @@ std::string separatorName(const std::string& separator)
         return "SpacedPlus";
     if (separator == "\t")
         return "Tab";
+    if (separator == " | ")
+        return "RefusedBar";
     return "Long";
 }
 
@@ -222,19 +233,22 @@ TEST_P(KnownRun, CountsAsTheLimitsRead)
 INSTANTIATE_TEST_SUITE_P(
     Cases, KnownRun,
     testing::Values(
-        Case{"NoColumnsIsOneEmptyKeyword", {}, " ", {1, 0, 0, 0, 0}},
-        Case{"EmptyKeywordBreaksNothing", {{""}, {""}}, " ", {1, 0, 0, 0, 0}},
-        Case{"EightyCharsIsAllowed", {{times("x", 79)}, {"", "y"}}, "", {2, 0, 0, 0, 0}},
-        Case{"SeparatorMakesEightyOne", {{times("x", 79)}, {"", "y"}}, "-", {2, 1, 0, 1, 0}},
-        Case{"EmptyPartTakesNoSeparator", {{times("x", 80)}, {""}, {""}}, "--", {1, 0, 0, 0, 0}},
-        Case{"MultiByteIsOneChar", {{times("\xC3\xA9", 81), times("\xC3\xA9", 80)}}, " ", {2, 1, 0, 1, 0}},
-        Case{"InvalidByteIsOneChar", {{times("\xFF", 101), times("\xFF", 100)}}, " ", {2, 2, 0, 2, 1}},
-        Case{"SpaceSeparatorAddsWords", {{"a b c d e"}, {"f g h i j", "f g h i j k"}}, " ", {2, 0, 1, 1, 0}},
-        Case{"DashMergesWords", {{"a b c d e"}, {"f g h i j", "f g h i j k"}}, "-", {2, 0, 0, 0, 0}},
-        Case{"EmptySeparatorMergesWords", {{"a b c d e"}, {"f g h i j k", "\tf g h i j k"}}, "", {2, 0, 1, 1, 0}},
-        Case{"SpacedSeparatorIsAWord", {{"a b c d e"}, {"f g h i j"}}, " + ", {1, 0, 1, 1, 0}},
-        Case{"TabsSplitWords", {{"a\tb\tc\td\te\tf\tg\th\ti\tj\tk"}}, " ", {1, 0, 1, 1, 0}},
-        Case{"LongAndWordy", {{times("x ", 50) + "x"}}, " ", {1, 1, 1, 1, 1}}),
+        Case{"NoColumnsIsOneEmptyKeyword", {}, " ", {1, 0, 0, 0, 0, 0, 0}},
+        Case{"EmptyKeywordBreaksNothing", {{""}, {""}}, " ", {1, 0, 0, 0, 0, 0, 0}},
+        Case{"EightyCharsIsAllowed", {{times("x", 79)}, {"", "y"}}, "", {2, 0, 0, 0, 0, 0, 0}},
+        Case{"SeparatorMakesEightyOne", {{times("x", 79)}, {"", "y"}}, "-", {2, 1, 0, 1, 0, 0, 1}},
+        Case{"EmptyPartTakesNoSeparator", {{times("x", 80)}, {""}, {""}}, "--", {1, 0, 0, 0, 0, 0, 0}},
+        Case{"MultiByteIsOneChar", {{times("\xC3\xA9", 81), times("\xC3\xA9", 80)}}, " ", {2, 1, 0, 1, 0, 0, 1}},
+        Case{"InvalidByteIsOneChar", {{times("\xFF", 101), times("\xFF", 100)}}, " ", {2, 2, 0, 2, 1, 0, 2}},
+        Case{"SpaceSeparatorAddsWords", {{"a b c d e"}, {"f g h i j", "f g h i j k"}}, " ", {2, 0, 1, 1, 0, 0, 1}},
+        Case{"DashMergesWords", {{"a b c d e"}, {"f g h i j", "f g h i j k"}}, "-", {2, 0, 0, 0, 0, 0, 0}},
+        Case{"EmptySeparatorMergesWords", {{"a b c d e"}, {"f g h i j k", "\tf g h i j k"}}, "", {2, 0, 1, 1, 0, 0, 1}},
+        Case{"SpacedSeparatorIsAWord", {{"a b c d e"}, {"f g h i j"}}, " + ", {1, 0, 1, 1, 0, 0, 1}},
+        Case{"TabsSplitWords", {{"a\tb\tc\td\te\tf\tg\th\ti\tj\tk"}}, " ", {1, 0, 1, 1, 0, 0, 1}},
+        Case{"LongAndWordy", {{times("x ", 50) + "x"}}, " ", {1, 1, 1, 1, 1, 0, 1}},
+        Case{"OnePartRefusedRefusesItsKeywords", {{"a", "b,c"}, {"d", "e", "f"}}, " ", {6, 0, 0, 0, 0, 3, 3}},
+        Case{"RefusedAndLongCountOnceInAny", {{times("x", 85), "x@y"}, {"", "z"}}, " ", {4, 2, 0, 2, 0, 2, 4}},
+        Case{"RefusedSeparatorOnlyBetweenTwoParts", {{"a", ""}, {"", "b"}}, ";", {4, 0, 0, 0, 0, 1, 1}}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 // Five columns of 10,000 lines: 5,000 "a b c" (5 characters, 3 words), then
@@ -264,7 +278,7 @@ TEST_F(HugeRun, WholeRun)
     const LimitCounts counts = countLimitBreaks(columns(), " ");
     EXPECT_EQ(counts.keywords, *WideCount::parse("100000000000000000000"));
     EXPECT_EQ(counts, (LimitCounts{of5000Pow(5, 32), of5000Pow(5, 1 + 5), of5000Pow(5, 1 + 5 + 10),
-                                   of5000Pow(5, 22), of5000Pow(5, 1)}));
+                                   of5000Pow(5, 22), of5000Pow(5, 1), 0, of5000Pow(5, 22)}));
 }
 
 TEST_F(HugeRun, Selections)
@@ -273,11 +287,13 @@ TEST_F(HugeRun, Selections)
     const WideCount perFirstLine = of5000Pow(4, 16); // 10^16 keywords share a first part
     // The first part short: k counts the other four's long parts.
     EXPECT_EQ(limits.counts(0, perFirstLine),
-              (LimitCounts{perFirstLine, of5000Pow(4, 1), of5000Pow(4, 1 + 4 + 6), of5000Pow(4, 12), 0}));
+              (LimitCounts{perFirstLine, of5000Pow(4, 1), of5000Pow(4, 1 + 4 + 6), of5000Pow(4, 12), 0, 0,
+                           of5000Pow(4, 12)}));
     // The first part long, the second half of the run.
     const WideCount half = of5000Pow(4, 16 * 5000);
     EXPECT_EQ(limits.counts(half, half),
-              (LimitCounts{half, of5000Pow(5, 4 + 1), of5000Pow(5, 1 + 4), of5000Pow(5, 10), of5000Pow(5, 1)}));
+              (LimitCounts{half, of5000Pow(5, 4 + 1), of5000Pow(5, 1 + 4), of5000Pow(5, 10), of5000Pow(5, 1), 0,
+                           of5000Pow(5, 10)}));
     // Halves add up to the whole.
     const LimitCounts first = limits.counts(0, half);
     const LimitCounts second = limits.counts(half, half);

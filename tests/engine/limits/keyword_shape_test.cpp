@@ -11,7 +11,7 @@ namespace quorlen {
 void PrintTo(const KeywordShape& s, std::ostream* out)
 {
     *out << "{chars " << int{s.chars} << ", words " << int{s.words} << ", starts in word " << s.startsInWord
-         << ", ends in word " << s.endsInWord << "}";
+         << ", ends in word " << s.endsInWord << ", refused " << s.refused << "}";
 }
 
 namespace {
@@ -37,9 +37,9 @@ TEST_P(KeywordShapeTest, CountsCharactersAndWords)
     EXPECT_EQ(shapeOf(GetParam().text), GetParam().shape);
 }
 
-KeywordShape shape(int chars, int words, bool starts, bool ends)
+KeywordShape shape(int chars, int words, bool starts, bool ends, bool refused = false)
 {
-    return {static_cast<std::uint8_t>(chars), static_cast<std::uint8_t>(words), starts, ends};
+    return {static_cast<std::uint8_t>(chars), static_cast<std::uint8_t>(words), starts, ends, refused};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,8 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CharsCapped", times("x", 500), shape(101, 1, true, true)},
         Case{"TenWords", times("a ", 10), shape(20, 10, true, false)},
         Case{"WordsCapped", times("ab ", 30) + "c", shape(91, 11, true, true)},
-        Case{"EndSeenPastBothCaps", times("a ", 200) + "\t", shape(101, 11, true, false)}),
+        Case{"EndSeenPastBothCaps", times("a ", 200) + "\t", shape(101, 11, true, false)},
+        Case{"CommaIsRefused", "a,b", shape(3, 1, true, true, true)},
+        Case{"RefusedPastBothCaps", times("a ", 200) + "|", shape(101, 11, true, true, true)},
+        Case{"AllowedPunctuation", "a&b #1 $2 _x-y \"q\" [r] 'z' +.:/", shape(31, 8, true, true)},
+        Case{"RefusedByteNeverInsideUtf8", "\xE2\x80\xBC", shape(1, 1, true, true)}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+// Every character of Google's list, and only those, is refused.
+TEST(KeywordShapeRefused, ExactlyGooglesList)
+{
+    for (int c = 1; c < 128; ++c) {
+        const char byte = static_cast<char>(c);
+        const bool listed = std::string_view(",!@%^*()={};~`<>?\\|").find(byte) != std::string_view::npos;
+        EXPECT_EQ(refusedByGoogle(byte), listed) << "character " << c;
+        EXPECT_EQ(shapeOf(std::string("ab") + byte).refused, listed) << "character " << c;
+    }
+}
 
 // Joining shapes must give the shape of the joined text, whatever the caps
 // cut off on either side.
@@ -79,7 +94,7 @@ TEST(KeywordShapeJoin, MatchesTheShapeOfTheJoinedText)
 {
     const std::vector<std::string> texts = {
         "", "a", " ", "\t", "a ", " a", "a b", "\xE6\x97", "\xA5", "\xFF", times("x", 60), times("x", 120),
-        times("w ", 6), times(" w", 6), times("w ", 11), times("w ", 30) + "w", " " + times("w ", 30) + "w"};
+        times("w ", 6), times(" w", 6), times("w ", 11), times("w ", 30) + "w", " " + times("w ", 30) + "w", "a;b", times("y", 90) + "("};
     for (const std::string& a : texts) {
         for (const std::string& b : texts) {
             if (a == "\xE6\x97" && b == "\xA5")

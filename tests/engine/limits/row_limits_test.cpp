@@ -28,7 +28,9 @@ LimitCounts countOne(const std::string& keyword)
     }
     const bool chars80 = keyword.size() > 80;
     const bool words10 = words > 10;
-    return {1, chars80 ? 1u : 0u, words10 ? 1u : 0u, chars80 || words10 ? 1u : 0u, keyword.size() > 100 ? 1u : 0u};
+    const bool refused = keyword.find_first_of(",!@%^*()={};~`<>?\\|") != std::string::npos;
+    return {1,         chars80 ? 1u : 0u, words10 ? 1u : 0u, chars80 || words10 ? 1u : 0u, keyword.size() > 100 ? 1u : 0u,
+            refused ? 1u : 0u, chars80 || words10 || refused ? 1u : 0u};
 }
 
 void add(LimitCounts& to, const LimitCounts& c)
@@ -38,6 +40,8 @@ void add(LimitCounts& to, const LimitCounts& c)
     to.over10Words += c.over10Words;
     to.overGoogle += c.overGoogle;
     to.over100Chars += c.over100Chars;
+    to.refusedByGoogle += c.refusedByGoogle;
+    to.breakingAny += c.breakingAny;
 }
 
 // Each row's keyword: the given order, or every order one after another
@@ -53,12 +57,13 @@ std::vector<std::string> rowKeywords(const std::vector<Lines>& columns, const st
     return out;
 }
 
-// Lines long enough that joins cross 80 and 100 characters and 10 words.
+// Lines long enough that joins cross 80 and 100 characters and 10 words,
+// and a few with characters Google refuses.
 std::vector<Lines> limitColumns()
 {
     return {{std::string(45, 'a'), "", "one two three four"},
-            {"b", std::string(40, 'b') + " " + std::string(14, 'c'), "five six seven eight", "\t"},
-            {std::string(20, 'd'), "x y z", "", "1 2 3 4 5 6 7 8 9 10 11"}};
+            {"b", std::string(40, 'b') + " " + std::string(14, 'c'), "five six seven eight", "\t", "b;b"},
+            {std::string(20, 'd'), "x y z", "", "1 2 3 4 5 6 7 8 9 10 11", "(e)"}};
 }
 
 // The figures of the rows [first, last) of each keyword list, by plain counting.
@@ -91,6 +96,7 @@ TEST(RowLimitsTest, EveryStretchOfRowsCountsItsOwnKeywords)
             ASSERT_GT(all.over80Chars, WideCount(0));
             ASSERT_GT(all.over10Words, WideCount(0));
             ASSERT_GT(all.over100Chars, WideCount(0));
+            ASSERT_GT(all.refusedByGoogle, WideCount(0));
             for (std::size_t first = 0; first <= keywords.size(); ++first)
                 for (std::size_t last = first; last <= keywords.size(); ++last)
                     ASSERT_EQ(rowLimitCounts(limits, types, {first, last - first}), expectedCounts(keywords, first, last))
@@ -141,7 +147,8 @@ TEST(RowLimitsTest, EveryOrderCountsEachKeywordOnce)
             std::vector<Lines> columns;
             for (std::size_t j = 0; j < k; ++j) {
                 const std::string tag(1, static_cast<char>('a' + j));
-                Lines lines{std::string(22 + 3 * j, tag[0]), "w x " + tag, "z" + tag};
+                // The second list's first line ends in a character Google refuses.
+                Lines lines{std::string(21 + 3 * j, tag[0]) + (j == 1 ? ";" : tag), "w x " + tag, "z" + tag};
                 if (k == 5)
                     lines.pop_back();
                 if (empties == 2 || (empties == 1 && j % 2 == 1))
@@ -160,6 +167,7 @@ TEST(RowLimitsTest, EveryOrderCountsEachKeywordOnce)
                 const RowFormat f = withTypes(types, separator);
                 const std::size_t total = keywords.size();
                 const LimitCounts all = expectedCounts(keywords, 0, total);
+                ASSERT_EQ(all.refusedByGoogle.isZero(), k == 1) << name;
                 EXPECT_EQ(rowLimitCounts(paddedColumns(columns), f, ColumnOrders::All, {0, total}), all) << name;
                 EXPECT_EQ(WideCount(types) * keywordLimitCounts(paddedColumns(columns), separator, ColumnOrders::All), all)
                     << name;
@@ -273,7 +281,7 @@ TEST(RowLimitsTest, HugeListsWithEmptyLinesCountEachKeywordOnce)
     EXPECT_EQ(all.over80Chars, WideCount(2) * long80);
     EXPECT_EQ(all.overGoogle, all.over80Chars);
     EXPECT_EQ(all.over100Chars, WideCount(0));
-    EXPECT_EQ(keywordLimitCounts(columns, " ", ColumnOrders::All), LimitCounts({keywords, long80, 0, long80, 0}));
+    EXPECT_EQ(keywordLimitCounts(columns, " ", ColumnOrders::All), LimitCounts({keywords, long80, 0, long80, 0, 0, long80}));
 
     const WideCount lastOrder = WideCount(2) * power(5);
     const LimitCounts last = rowLimitCounts(columns, f, ColumnOrders::All, {rows - lastOrder, lastOrder});

@@ -68,7 +68,7 @@ std::vector<Lines> listsOf(std::size_t k, Empties empties)
 struct Format {
     const char* name;
     RowFormat format;
-    bool needsAFullList; // a CSV file: every keyword needs a part, the ad group a list without empty lines
+    bool needsAFullList; // match types: every keyword needs a part; names from a list: no empty line in it
 };
 
 std::vector<Format> formats()
@@ -80,7 +80,7 @@ std::vector<Format> formats()
     RowFormat marked;
     marked.matches = {MatchType::Phrase, MatchType::Exact};
     marked.negative = true;
-    out.push_back({"NegativePhraseExact", marked, false});
+    out.push_back({"NegativePhraseExact", marked, true});
     RowFormat google;
     google.file = FileFormat::GoogleAds;
     google.campaign = "C";
@@ -93,6 +93,23 @@ std::vector<Format> formats()
     microsoft.adGroup = "G\"1";
     microsoft.line.separator = "\"";
     out.push_back({"MicrosoftQuotedSeparator", microsoft, true});
+    // Names from the first list wherever it stands, and the values every
+    // row carries: the head's Ad Group records and each row's constant bytes.
+    RowFormat microsoftCampaigns;
+    microsoftCampaigns.file = FileFormat::MicrosoftAds;
+    microsoftCampaigns.campaignColumn = 0;
+    microsoftCampaigns.adGroup = "G";
+    microsoftCampaigns.matches = {MatchType::Exact, MatchType::Phrase};
+    microsoftCampaigns.bid = "1.5";
+    microsoftCampaigns.finalUrl = "https://example.com/a,b";
+    microsoftCampaigns.status = KeywordStatus::Paused;
+    out.push_back({"MicrosoftCampaignsFromTheFirstWithValues", microsoftCampaigns, true});
+    RowFormat googleBoth = google;
+    googleBoth.campaign.clear();
+    googleBoth.campaignColumn = 0;
+    googleBoth.bid = "0.05";
+    googleBoth.status = KeywordStatus::Enabled;
+    out.push_back({"GoogleCampaignsAndGroupsFromTheFirstWithValues", googleBoth, true});
     return out;
 }
 
@@ -132,11 +149,12 @@ TEST(OrderedRowsRepeatsTest, EveryRowOffsetAndStretchMatchesTheReference)
 
 // ---- Huge lists ----
 
-// Five lists of 10,000 whose first line is empty. The last order (lists
-// 5 4 3 2 1) writes only the keywords of five parts: its rows are those of
-// the lists without their empty lines in that order. The counts are
-// arithmetic: each set S of non-empty lists writes its 9,999^|S|
-// combinations once for each of its |S|! orders.
+// Five lists of 10,000 whose first line is empty, as bare lines (match
+// types refuse the empty keyword). The last order (lists 5 4 3 2 1) writes
+// only the keywords of five parts: its rows are those of the lists without
+// their empty lines in that order. The counts are arithmetic: each set S of
+// non-empty lists writes its 9,999^|S| combinations once for each of its
+// |S|! orders.
 TEST(OrderedRowsRepeatsTest, HugeListsWithEmptyLinesCountAndFormExactly)
 {
     std::vector<PaddedLines> lists(5);
@@ -150,7 +168,7 @@ TEST(OrderedRowsRepeatsTest, HugeListsWithEmptyLinesCountAndFormExactly)
         }
     }
     RowFormat f;
-    f.matches = {MatchType::Broad, MatchType::Exact};
+    f.line.lineEnd = "\n";
     const OrderedRows rows(lists, f);
     WideCount expected;
     for (std::uint64_t size = 0, choose = 1, orders = 1; size <= 5; ++size) {
@@ -161,7 +179,7 @@ TEST(OrderedRowsRepeatsTest, HugeListsWithEmptyLinesCountAndFormExactly)
         choose = choose * (5 - size) / (size + 1);
         orders *= size + 1;
     }
-    EXPECT_EQ(rows.lineCount(), WideCount(2) * expected);
+    EXPECT_EQ(rows.lineCount(), expected);
 
     const ColumnOrder last = columnOrder(5, 119);
     std::vector<PaddedLines> ordered;
@@ -174,7 +192,7 @@ TEST(OrderedRowsRepeatsTest, HugeListsWithEmptyLinesCountAndFormExactly)
     // The rows of the last keyword whose first parts are lines 1, 1, 9,999
     // and 9,999, and the first of the next: between them, 10,000 stretches
     // with an empty third part, kept nowhere in this order.
-    const WideCount gap = WideCount(2) * (WideCount(9999) * WideCount(9999) * WideCount(9999) - WideCount(1));
+    const WideCount gap = WideCount(9999) * WideCount(9999) * WideCount(9999) - WideCount(1);
     for (const WideCount& row : {WideCount(0), WideCount(1), deep, gap, lastRows.lineCount() - WideCount(3)}) {
         EXPECT_EQ(formed(rows, start + row, 3), lastRows.lines(row, 3)) << row.toString();
         EXPECT_EQ(rows.bytesBefore(start + row + WideCount(3)) - rows.bytesBefore(start + row), lastRows.bytesOf({row, 3}));

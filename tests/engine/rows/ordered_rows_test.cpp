@@ -90,13 +90,28 @@ RowFormat file(FileFormat kind, std::string group, std::optional<std::size_t> co
     return f;
 }
 
+RowFormat withCampaigns(RowFormat f, std::size_t column)
+{
+    f.campaign.clear();
+    f.campaignColumn = column;
+    return f;
+}
+
+RowFormat withValues(RowFormat f)
+{
+    f.bid = "0.35";
+    f.finalUrl = "http://example.com/{lpurl}";
+    f.status = KeywordStatus::Paused;
+    return f;
+}
+
 std::vector<Case> cases()
 {
     using M = MatchType;
     return {
-        {"NoColumns", {}, lines({}, true)},
+        {"NoColumns", {}, lines()},
         {"OneColumn", {{"a", "", "b c"}}, lines()},
-        {"TwoColumnsTwoTypes", {{"a", ""}, {"x", "yy", ""}}, lines({M::Phrase, M::Exact}, false, "+")},
+        {"TwoColumnsTwoTypes", {{"a", "b"}, {"x", "yy", ""}}, lines({M::Phrase, M::Exact}, false, "+")},
         {"ThreeColumnsGoogleGroupsFromTheMiddle",
          {{"red", "", "a,b"}, {"g1", "g \"2\""}, {"", "car"}},
          file(FileFormat::GoogleAds, "", 1, {M::Broad, M::Phrase, M::Exact})},
@@ -110,6 +125,12 @@ std::vector<Case> cases()
         {"FiveColumnsGoogleGroupsFromTheLast",
          {{"a", ""}, {"b", "bb"}, {"", "c"}, {"d"}, {"e1", "e2"}},
          file(FileFormat::GoogleAds, "", 4, {M::Broad, M::Exact})},
+        {"ThreeColumnsMicrosoftCampaignsAndGroupsFromColumns",
+         {{"c1", "c2", "c1"}, {"", "x"}, {"g1", "g,2"}},
+         withValues(withCampaigns(file(FileFormat::MicrosoftAds, "", 2, {M::Exact, M::Phrase}), 0))},
+        {"ThreeColumnsGoogleCampaignsFromTheLast",
+         {{"a", ""}, {"g1", "g2"}, {"c1", "c\"2\""}},
+         withValues(withCampaigns(file(FileFormat::GoogleAds, "", 1, {M::Broad}), 2))},
     };
 }
 
@@ -200,7 +221,7 @@ TEST(OrderedRowsOneOrderTest, IsTheRowSequence)
     RowFormat f = file(FileFormat::MicrosoftAds, "", 0, {MatchType::Phrase});
     for (const std::vector<Lines>& columns : {std::vector<Lines>{}, std::vector<Lines>{{"a", "b"}}}) {
         if (columns.empty())
-            f = lines({MatchType::Exact});
+            f = lines();
         const OrderedRows ordered(paddedColumns(columns), f);
         const RowSequence given(paddedColumns(columns), f);
         ASSERT_EQ(ordered.lineCount(), given.lineCount());
@@ -215,6 +236,7 @@ TEST(OrderedRowsRefusalTest, FormatsThatCannotBeWrittenThrowAtOnce)
     EXPECT_THROW(OrderedRows(columns, file(FileFormat::GoogleAds, "g", std::nullopt, {})), FormatError);
     EXPECT_THROW(OrderedRows(columns, file(FileFormat::GoogleAds, "", 1, {})), FormatError);
     EXPECT_THROW(OrderedRows(columns, file(FileFormat::GoogleAds, "", 2, {})), FormatError);
+    EXPECT_THROW(OrderedRows({}, lines({}, true)), FormatError);
 }
 
 // Five lists of 10,000 without an empty line: 120 orders of 10^20 rows

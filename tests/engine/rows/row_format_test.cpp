@@ -38,6 +38,25 @@ RowFormat groupsFromColumn(RowFormat f)
     return f;
 }
 
+RowFormat campaignsFromColumn(RowFormat f)
+{
+    f.campaignColumn = 1;
+    return f;
+}
+
+RowFormat bidding(RowFormat f, std::string bid, std::string url = {})
+{
+    f.bid = std::move(bid);
+    f.finalUrl = std::move(url);
+    return f;
+}
+
+RowFormat paused(RowFormat f)
+{
+    f.status = KeywordStatus::Paused;
+    return f;
+}
+
 // A format that breaks several rules is always refused for the first of
 // them, so every front end tells the same one.
 TEST(RowFormatProblemTest, TheFirstProblemIsTheOneTold)
@@ -56,11 +75,23 @@ TEST(RowFormatProblemTest, TheFirstProblemIsTheOneTold)
         {"FrameOnNegativeLines", framed(formatOf(Lines, "", true)), PrefixWithMatchTypes},
         {"CampaignInLinesBeforeATypeTwice", formatOf(Lines, "c", false, {exact, exact}), CampaignInLines},
         {"AdGroupColumnInLines", groupsFromColumn(formatOf(Lines, "", false, {exact})), CampaignInLines},
+        {"CampaignColumnInLines", campaignsFromColumn(formatOf(Lines, "", false, {exact})), CampaignInLines},
+        {"StatusInLines", paused(formatOf(Lines, "", false, {exact})), ValuesInLines},
+        {"ValuesInBareLines", bidding(formatOf(Lines, ""), "1"), ValuesInLines},
         {"FrameBeforeCampaignInAFile", framed(formatOf(GoogleAds, "")), PrefixInAFile},
         {"CampaignBeforeAdGroup", formatOf(MicrosoftAds, ""), NoCampaign},
+        {"CampaignFromAColumn", inAdGroup(campaignsFromColumn(formatOf(GoogleAds, "")), "g"), std::nullopt},
+        {"CampaignNameAndColumnBeforeAdGroup", campaignsFromColumn(formatOf(GoogleAds, "c")), CampaignNameAndColumn},
         {"NameAndColumnBeforeBroadNegative", groupsFromColumn(inAdGroup(formatOf(MicrosoftAds, "c", true), "g")),
          AdGroupNameAndColumn},
         {"AdGroupBeforeATypeTwice", formatOf(GoogleAds, "c", false, {phrase, phrase}), NoAdGroup},
+        {"ValuesOnNegativesBeforeTheirForm", bidding(formatOf(GoogleAds, "c", true), "x", "ftp://"), ValuesOnNegatives},
+        {"StatusOnNegatives", paused(formatOf(MicrosoftAds, "c", true, {exact})), ValuesOnNegatives},
+        {"BidBeforeUrl", bidding(inAdGroup(formatOf(GoogleAds, "c"), "g"), "1.234", "ftp://x"), BidRefused},
+        {"UrlBeforeATypeTwice", bidding(inAdGroup(formatOf(MicrosoftAds, "c", false, {exact, exact}), "g"), "2", "x"),
+         FinalUrlRefused},
+        {"ValuesOnPositives", paused(bidding(inAdGroup(formatOf(MicrosoftAds, "c"), "g"), "0.75", "https://a.example/")),
+         std::nullopt},
         {"TypeTwiceBeforeBroadNegative", formatOf(MicrosoftAds, "c", true, {exact, exact, broad}), MatchTypeTwice},
         {"MicrosoftNegativesDefaultToBroad", formatOf(MicrosoftAds, "c", true), BroadNegativeInMicrosoft},
         {"CampaignNegativesNeedNoAdGroup", formatOf(GoogleAds, "c", true), std::nullopt},

@@ -1,4 +1,5 @@
 #include "engine/rows/row_sequence.h"
+#include "tests/engine/support/csv_reader.h"
 #include "tests/engine/support/row_reference.h"
 #include "tests/engine/support/sequence_reference.h"
 
@@ -12,44 +13,6 @@ namespace quorlen {
 namespace {
 
 using namespace testing_support;
-
-// ---- A small CSV reader (RFC 4180) ----
-
-std::vector<std::vector<std::string>> readCsv(const std::string& bytes)
-{
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
-    std::string field;
-    bool quoted = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            record.push_back(field);
-            field.clear();
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            record.push_back(field);
-            field.clear();
-            records.push_back(record);
-            record.clear();
-        } else {
-            field += c;
-        }
-    }
-    return records;
-}
 
 // ---- The cases: formats x match types x negatives x ad group sources ----
 
@@ -135,9 +98,38 @@ std::vector<Case> validCases()
     every.adGroup.clear();
     every.matches = {MatchType::Broad, MatchType::Phrase, MatchType::Exact};
     out.push_back({"GoogleLongLastParts", {{"a", "b"}, {std::string(31, 'k'), std::string(40, 'l'), "m"}}, every});
-    RowFormat lines;
-    lines.negative = true;
-    out.push_back({"LinesNegativeNoColumn", {}, lines});
+    // Campaigns from a column beside ad groups from another, the same or
+    // none, wherever the columns stand, with the values a keyword carries.
+    struct Named {
+        const char* name;
+        std::optional<std::size_t> campaigns, groups;
+    };
+    for (const FileFormat kind : {FileFormat::GoogleAds, FileFormat::MicrosoftAds})
+        for (const Named n : {Named{"CampaignsFirstGroupsLast", 0, 2}, Named{"CampaignsLastGroupsFirst", 2, 0},
+                              Named{"CampaignsAndGroupsLast", 2, 2}, Named{"CampaignsMiddleGroupFixed", 1, {}},
+                              Named{"CampaignsLastGroupFixed", 2, {}}}) {
+            RowFormat f;
+            f.file = kind;
+            f.campaignColumn = n.campaigns;
+            f.adGroupColumn = n.groups;
+            if (!n.groups)
+                f.adGroup = "g";
+            f.matches = {MatchType::Exact, MatchType::Phrase};
+            f.bid = "1.25";
+            f.finalUrl = "https://example.com/a,b?q=\"x\"";
+            f.status = KeywordStatus::Paused;
+            const std::vector<Lines> columns{{"c1", "c,2", "c1"}, {"m1", "m2"}, {"g1", "g \"2\"", "g1", "g3"}};
+            out.push_back({std::string(kind == FileFormat::GoogleAds ? "Google" : "Microsoft") + n.name, columns, f});
+        }
+    RowFormat values = every;
+    values.matches = {MatchType::Broad};
+    values.bid = "0.5";
+    out.push_back({"GoogleBidOnly", {{"a", "b"}, {"c"}}, values});
+    values.file = FileFormat::MicrosoftAds;
+    values.status = KeywordStatus::Enabled;
+    out.push_back({"MicrosoftBidAndStatus", {{"a", "b"}, {"c"}}, values});
+    values.createAdGroups = false;
+    out.push_back({"MicrosoftAdGroupsThatExist", {{"a", "b"}, {"c"}}, values});
     return out;
 }
 
@@ -173,27 +165,72 @@ std::vector<Case> fileCases()
 
 class RowFileTest : public testing::TestWithParam<Case> {};
 
+// Every record read back as a CSV reader sees it, each field under its
+// column's name in the header: the keyword rows as intended, and in the
+// Microsoft file one Ad Group record per campaign and ad group pair.
 TEST_P(RowFileTest, ReadsBackAsTheIntendedFields)
 {
     const Case& c = GetParam();
-    const Reference ref = reference(c.columns, c.format);
-    const RowSequence sequence(paddedColumns(c.columns), c.format);
-    auto records = readCsv(sequence.lines(0, sequence.lineCount().low64()));
-    const std::size_t headerRows = !c.format.header ? 0 : c.format.file == FileFormat::GoogleAds ? 1 : 2;
-    ASSERT_EQ(records.size(), ref.intended.size() + headerRows);
+    const RowFormat& f = c.format;
+    const Reference ref = reference(c.columns, f);
+    const RowSequence sequence(paddedColumns(c.columns), f);
+    const CsvRecords records = readCsv(sequence.lines(0, sequence.lineCount().low64()));
+    if (!f.header) {
+        ASSERT_EQ(records.size(), ref.intended.size());
+        return;
+    }
+    const std::vector<std::string>& header = records.front();
+    const auto field = [&](const std::vector<std::string>& record, const std::string& column) {
+        const auto at = std::find(header.begin(), header.end(), column);
+        EXPECT_NE(at, header.end()) << column;
+        EXPECT_EQ(record.size(), header.size());
+        const auto i = static_cast<std::size_t>(at - header.begin());
+        return i < record.size() ? record[i] : std::string("(missing)");
+    };
+    const bool microsoft = f.file == FileFormat::MicrosoftAds;
+    std::size_t first = 1;
+    if (microsoft) {
+        EXPECT_EQ(field(records[1], "Type"), "Format Version");
+        EXPECT_EQ(field(records[1], "Name"), "6.0");
+        first = 2;
+        std::vector<std::pair<std::string, std::string>> created;
+        for (; first < records.size() && field(records[first], "Type") == "Ad Group"; ++first) {
+            EXPECT_EQ(field(records[first], "Status"), f.status == KeywordStatus::Paused ? "Paused" : "Active");
+            EXPECT_EQ(field(records[first], "Id"), "");
+            created.emplace_back(field(records[first], "Campaign"), field(records[first], "Ad Group"));
+        }
+        std::vector<std::pair<std::string, std::string>> named;
+        for (const Intended& in : ref.intended)
+            if (!in.adGroup.empty() && std::find(named.begin(), named.end(), std::pair{in.campaign, in.adGroup}) == named.end())
+                named.emplace_back(in.campaign, in.adGroup);
+        std::sort(created.begin(), created.end());
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(created, f.createAdGroups ? named : decltype(named){});
+    }
+    ASSERT_EQ(records.size(), first + ref.intended.size());
     for (std::size_t r = 0; r < ref.intended.size(); ++r) {
-        const auto& fields = records[r + headerRows];
+        const auto& record = records[first + r];
         const Intended& in = ref.intended[r];
-        if (c.format.file == FileFormat::GoogleAds) {
-            EXPECT_EQ(fields, (std::vector<std::string>{in.campaign, in.adGroup, in.keyword, in.kind})) << "row " << r;
+        const std::string type = f.matches.empty() ? "Broad" : title(f.matches[r % f.matches.size()]);
+        EXPECT_EQ(field(record, "Campaign"), in.campaign) << "row " << r;
+        EXPECT_EQ(field(record, microsoft ? "Ad Group" : "Ad group"), in.adGroup) << "row " << r;
+        EXPECT_EQ(field(record, "Keyword"), in.keyword) << "row " << r;
+        if (microsoft) {
+            EXPECT_EQ(field(record, "Type"), in.kind);
+            EXPECT_EQ(field(record, "Status"), f.status == KeywordStatus::Paused ? "Paused" : "Active");
+            EXPECT_EQ(field(record, "Match Type"), type);
+            EXPECT_EQ(field(record, "Bid"), f.bid);
         } else {
-            ASSERT_EQ(fields.size(), 12u) << "row " << r;
-            EXPECT_EQ(fields[0], in.kind);
-            EXPECT_EQ(fields[1], "Active");
-            EXPECT_EQ(fields[4], in.campaign);
-            EXPECT_EQ(fields[5], in.adGroup);
-            EXPECT_EQ(fields[8], in.keyword);
-            EXPECT_EQ(fields[9], c.format.matches.empty() ? "Broad" : title(c.format.matches[r % c.format.matches.size()]));
+            EXPECT_EQ(field(record, "Criterion Type"), in.kind);
+            if (!f.bid.empty()) {
+                EXPECT_EQ(field(record, "Max CPC"), f.bid);
+            }
+            if (f.status) {
+                EXPECT_EQ(field(record, "Status"), f.status == KeywordStatus::Paused ? "Paused" : "Enabled");
+            }
+        }
+        if (!f.finalUrl.empty()) {
+            EXPECT_EQ(field(record, microsoft ? "Final Url" : "Final URL"), f.finalUrl);
         }
     }
 }
@@ -269,6 +306,19 @@ RowFormat withPrefix(RowFormat f)
     return f;
 }
 
+RowFormat withCampaignColumn(RowFormat f, std::size_t column)
+{
+    f.campaignColumn = column;
+    return f;
+}
+
+RowFormat withValues(RowFormat f, std::string bid, std::string url = {})
+{
+    f.bid = std::move(bid);
+    f.finalUrl = std::move(url);
+    return f;
+}
+
 TEST(RowSequenceRefusalTest, FormatsThatCannotBeWrittenSayWhy)
 {
     const std::vector<Lines> two{{"a", "b"}, {"c", "", "d"}};
@@ -298,6 +348,25 @@ TEST(RowSequenceRefusalTest, FormatsThatCannotBeWrittenSayWhy)
          "a prefix or a suffix goes only with plain lines, not with match types"},
         {"CampaignInLines", two, file(FileFormat::Lines, "c", "", false, {MatchType::Exact}),
          "campaigns and ad groups belong to the Google Ads and Microsoft Advertising files"},
+        {"CampaignColumnInLines", two, withCampaignColumn(file(FileFormat::Lines, "", "", false, {MatchType::Exact}), 0),
+         "campaigns and ad groups belong to the Google Ads and Microsoft Advertising files"},
+        {"LinesEmptyKeywords", {{"a", ""}, {"", "b"}}, file(FileFormat::Lines, "", "", false, {MatchType::Exact}),
+         "every keyword list has an empty line, so some keywords would be empty"},
+        {"LinesWithoutColumns", {}, file(FileFormat::Lines, "", "", true), "no keyword list takes part, so the keyword would be empty"},
+        {"CampaignNameAndColumn", two, withCampaignColumn(file(FileFormat::GoogleAds, "c", "g"), 0),
+         "a campaign name and a campaign column exclude each other"},
+        {"EmptyCampaignLine", two, withCampaignColumn(file(FileFormat::MicrosoftAds, "", "g"), 1),
+         "column 2 line 2 is empty: it cannot name a campaign"},
+        {"NoCampaignColumn", two, withCampaignColumn(file(FileFormat::GoogleAds, "", "g"), 2),
+         "there is no column 3 to name the campaigns"},
+        {"BidOnNegatives", two, withValues(file(FileFormat::GoogleAds, "c", "g", true), "1"),
+         "negative keywords take no bid, final URL or status"},
+        {"BidNotAnAmount", two, withValues(file(FileFormat::MicrosoftAds, "c", "g"), "1,50"),
+         "\"1,50\" is not an amount: digits, and at most two after a point, such as 0.75"},
+        {"UrlWithoutScheme", two, withValues(file(FileFormat::GoogleAds, "c", "g"), "", "example.com"),
+         "a final URL starts with http:// or https://"},
+        {"BidInLines", two, withValues(file(FileFormat::Lines, "", "", false, {MatchType::Exact}), "1"),
+         "bids, final URLs and statuses belong to the Google Ads and Microsoft Advertising files"},
     };
     for (const Refusal& r : refusals) {
         try {

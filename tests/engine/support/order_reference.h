@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -82,9 +83,13 @@ inline Lines referenceOrdered(const std::vector<Lines>& columns, const RowFormat
     Lines rows;
     for (std::size_t b = 0; b < orders.size(); ++b) {
         RowFormat f = headless;
-        if (f.adGroupColumn)
-            f.adGroupColumn = static_cast<std::size_t>(
-                std::find(orders[b].begin(), orders[b].end(), *f.adGroupColumn) - orders[b].begin());
+        // The campaign and ad group columns follow their lists.
+        const auto follow = [&](std::optional<std::size_t>& column) {
+            if (column)
+                column = static_cast<std::size_t>(std::find(orders[b].begin(), orders[b].end(), *column) - orders[b].begin());
+        };
+        follow(f.adGroupColumn);
+        follow(f.campaignColumn);
         const Lines all = reference(inOrder(columns, orders[b]), f).rows;
         for (std::size_t r = 0; r < all.size(); ++r) {
             if (kept[b][r / types])

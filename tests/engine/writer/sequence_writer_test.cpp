@@ -1,4 +1,5 @@
 #include "engine/sequence/combination_sequence.h"
+#include "engine/writer/block_buffer.h"
 #include "engine/writer/sequence_writer.h"
 #include "tests/engine/support/sequence_reference.h"
 
@@ -83,6 +84,29 @@ TEST_F(SequenceWriterTest, SameBytesForEveryJobCountBlockSizeAndRange)
                 EXPECT_EQ(result.end, RunEnd::Completed);
                 EXPECT_EQ(result.linesWritten, WideCount(range.count));
             }
+}
+
+// Runs one after another on the same kept buffers (a split output's files)
+// write what runs with their own do: the job count grows and shrinks, the
+// blocks grow to a long line and shrink again, a run may be empty.
+TEST_F(SequenceWriterTest, BuffersKeptFromRunToRunWriteTheSameBytes)
+{
+    // A line longer than a buffer's first 2 MiB between short ones.
+    const std::vector<Lines> columns{{"a", "bb", "c"}, {"x", std::string((2 << 20) + 1, 'W'), ""}};
+    const LineFormat format{" ", "", "", "\n"};
+    const CombinationSequence sequence(paddedColumns(columns), format);
+    const Lines expected = referenceLines(columns, format);
+    BlockBuffers kept;
+    std::size_t first = 0;
+    for (const std::size_t count : {std::size_t{1}, std::size_t{0}, std::size_t{3}, std::size_t{5}}) {
+        for (const unsigned jobs : {3u, 1u, 2u}) {
+            WriteOptions options{jobs, 100};
+            options.buffers = &kept;
+            ASSERT_EQ(write(sequence, {first, count}, options), concat(expected, first, first + count))
+                << "from " << first << " jobs " << jobs;
+        }
+        first += count;
+    }
 }
 
 TEST_F(SequenceWriterTest, StopLeavesExactlyTheLinesReported)

@@ -1,0 +1,23 @@
+#include "refused_lists.h"
+
+#include "engine/rows/refused_text.h"
+#include "failure.h"
+
+#include <string>
+
+namespace quorlen::cli {
+
+void refuseText(const ListColumns& lists, const RowFormat& format, ColumnOrders orders)
+{
+    const auto refused = findRefusedText(lists.columns, format, orders);
+    if (!refused)
+        return;
+    switch (refused->source) {
+    case RefusedText::Source::Line: throw Failure(refusalMessage(*refused, lists.names));
+    case RefusedText::Source::Campaign: throw UsageFailure("--campaign " + refused->reason);
+    case RefusedText::Source::AdGroup: throw UsageFailure("--ad-group " + refused->reason);
+    case RefusedText::Source::Separator: throw UsageFailure("--separator " + refused->reason);
+    }
+}
+
+} // namespace quorlen::cli

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/rows/row_format.h"
+#include "engine/sequence/column_orders.h"
+#include "list_reading.h"
+
+namespace quorlen::cli {
+
+// Refuses a run whose rows would hold text that the file's platform
+// refuses or that a spreadsheet opening the file would run as a formula
+// (refused_text.h), before anything is opened. A list's line is the data's
+// fault, a Failure naming the list and the line; a value of --campaign,
+// --ad-group or --separator is the command line's, a UsageFailure.
+void refuseText(const ListColumns& lists, const RowFormat& format, ColumnOrders orders);
+
+} // namespace quorlen::cli

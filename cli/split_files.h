@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/line_source.h"
+#include "engine/core/wide_count.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quorlen::cli {
+
+// A run's rows in numbered files of at most N rows each (--split=N), named
+// after the output: keywords.csv gives keywords-0001.csv, keywords-0002.csv,
+// ... (a name without a suffix gets the number at its end), with as many
+// digits as the part's last file needs, four at least. The files are
+// numbered over the part (--part) before --skip and --limit, so file i
+// always holds rows (i-1)*N to i*N - 1 of the part: a run resumed with
+// --skip goes on in the file where the last one stopped, and every file it
+// starts gets the head, the header rows and records that let each import
+// on its own. All arithmetic: no file is looked at to plan them.
+class SplitFiles {
+public:
+    // `part`: the rows of the part; `range`: the rows the run writes, within it.
+    SplitFiles(std::string output, std::uint64_t rowsPerFile, const LineRange& part, const LineRange& range);
+
+    // The file numbers the run writes, from 1; none when the range is empty.
+    bool empty() const { return range_.count.isZero(); }
+    const WideCount& first() const { return first_; }
+    const WideCount& last() const { return last_; }
+
+    std::string name(const WideCount& number) const;
+    // The file holding row `row` of the rows (within the part).
+    WideCount fileOf(const WideCount& row) const;
+
+    struct File {
+        LineRange rows;    // the file's rows among the source's
+        LineRange written; // of them, those the run writes, counted from the file's first row
+    };
+    File file(const WideCount& number) const;
+
+    // The bytes of every file the run writes: the rows' bytes, and the head
+    // of each file the run starts (a file from the source's row 0 has its
+    // own already).
+    WideCount bytes(const LineSource& rows, std::size_t headBytes) const;
+
+    // Bytes held now by regular files of the names the run writes, found in
+    // their folder: what replacing them frees.
+    WideCount heldBytes() const;
+
+private:
+    std::string stem_;   // the output without its suffix
+    std::string suffix_; // ".csv", or empty
+    std::size_t digits_ = 4;
+    std::uint64_t rowsPerFile_;
+    LineRange part_;
+    LineRange range_;
+    WideCount first_;
+    WideCount last_;
+};
+
+} // namespace quorlen::cli

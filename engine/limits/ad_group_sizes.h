@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/padded_lines.h"
+#include "engine/core/wide_count.h"
+#include "engine/rows/row_format.h"
+
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace quorlen {
+
+// How full the ad groups of a run's rows are against kKeywordsPerAdGroup
+// (keyword_limits.h). An ad group is a campaign and an ad group name: the
+// same name in two campaigns is two ad groups.
+struct AdGroupSizes {
+    WideCount adGroups;  // the ad groups the rows fill
+    WideCount overLimit; // of them, those given more than kKeywordsPerAdGroup rows
+    WideCount largest;   // the rows of the fullest
+
+    friend bool operator==(const AdGroupSizes&, const AdGroupSizes&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const AdGroupSizes& sizes);
+
+// The ad groups of all `rows` rows that a row source makes of the columns
+// in a format (every order of them with ColumnOrders::All); nothing when
+// the rows belong to no ad group (lines, campaign negatives). The columns
+// are those that take part, in the order given, as the format names them.
+//
+// Every combination of the other columns meets each line of a naming
+// column equally often, in every order, so a line's rows are rows / its
+// column's lines, and a name's are that times the lines that hold it: the
+// count is arithmetic. `rows` is the rows written: with every order, each
+// keyword once (OrderedRows) keeps that evenness, since an order keeps or
+// leaves out a combination by which of its parts are empty, and a naming
+// column has no empty line: each set of parts an order keeps is every line
+// of a naming column with the same combinations of the others.
+std::optional<AdGroupSizes> adGroupSizes(const std::vector<PaddedLines>& columns, const RowFormat& format,
+                                         const WideCount& rows);
+
+} // namespace quorlen

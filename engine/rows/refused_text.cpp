@@ -1,0 +1,161 @@
+#include "engine/rows/refused_text.h"
+
+#include "engine/limits/keyword_shape.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace quorlen {
+
+namespace {
+
+// Spreadsheets read a cell that starts with one of these as a formula, even
+// in a quoted CSV field.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+std::string shown(char c)
+{
+    if (c == '\t')
+        return "a tab";
+    if (c == '\r')
+        return "a carriage return";
+    if (c == '"')
+        return "'\"'";
+    return "\"" + std::string(1, c) + "\"";
+}
+
+// What a format refuses anywhere in a keyword, with the reason's wording.
+struct KeywordRule {
+    bool (*refuses)(char);
+    std::string_view why; // after the character
+};
+
+bool phraseMark(char c)
+{
+    return c == '"';
+}
+
+bool exactMark(char c)
+{
+    return c == '[' || c == ']';
+}
+
+std::vector<KeywordRule> keywordRules(const RowFormat& f)
+{
+    std::vector<KeywordRule> rules;
+    if (f.file == FileFormat::GoogleAds)
+        rules.push_back({refusedByGoogle, ", which Google Ads refuses in keywords"});
+    if (f.file == FileFormat::Lines) {
+        const auto has = [&](MatchType t) { return std::find(f.matches.begin(), f.matches.end(), t) != f.matches.end(); };
+        if (has(MatchType::Phrase))
+            rules.push_back({phraseMark, ", which marks phrase match in these lines"});
+        if (has(MatchType::Exact))
+            rules.push_back({exactMark, ", which marks exact match in these lines"});
+    }
+    return rules;
+}
+
+std::optional<RefusedText> keywordCharacter(std::string_view text, const std::vector<KeywordRule>& rules)
+{
+    for (const char c : text)
+        for (const KeywordRule& rule : rules)
+            if (rule.refuses(c))
+                return RefusedText{{}, 0, 0, shown(c), "holds " + shown(c) + std::string(rule.why)};
+    return std::nullopt;
+}
+
+// `what` the text would start, or nothing for a name given as it is.
+std::optional<RefusedText> formulaStart(std::string_view text, std::string_view what = {})
+{
+    if (text.empty() || kFormulaStarts.find(text.front()) == std::string_view::npos)
+        return std::nullopt;
+    const std::string c = shown(text.front());
+    const std::string starts = what.empty() ? "starts" : "would start " + std::string(what);
+    return RefusedText{{}, 0, 0, c, starts + " with " + c + ", which a spreadsheet runs as a formula"};
+}
+
+bool hasEmptyLine(const PaddedLines& lines)
+{
+    for (std::int32_t i = 0; i < lines.count(); ++i)
+        if (lines.line(i).empty())
+            return true;
+    return false;
+}
+
+bool hasNonEmptyLine(const PaddedLines& lines)
+{
+    for (std::int32_t i = 0; i < lines.count(); ++i)
+        if (!lines.line(i).empty())
+            return true;
+    return false;
+}
+
+RefusedText at(RefusedText refused, RefusedText::Source source, std::size_t column = 0, std::int32_t line = 0)
+{
+    refused.source = source;
+    refused.column = column;
+    refused.line = line;
+    return refused;
+}
+
+} // namespace
+
+std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& columns, const RowFormat& format,
+                                           ColumnOrders orders)
+{
+    if (writesBareLines(format))
+        return std::nullopt;
+    const bool file = format.file != FileFormat::Lines;
+    const std::vector<KeywordRule> rules = keywordRules(format);
+    using Source = RefusedText::Source;
+    if (file && !format.campaignColumn)
+        if (auto r = formulaStart(format.campaign))
+            return at(*r, Source::Campaign);
+    if (file && !format.adGroupColumn)
+        if (auto r = formulaStart(format.adGroup))
+            return at(*r, Source::AdGroup);
+    // The separator stands only between two non-empty parts.
+    const auto nonEmpty = std::count_if(columns.begin(), columns.end(), hasNonEmptyLine);
+    if (nonEmpty >= 2)
+        if (auto r = keywordCharacter(format.line.separator, rules))
+            return at(*r, Source::Separator);
+
+    bool startsKeywords = true; // every column before this one has an empty line
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        const PaddedLines& lines = columns[j];
+        for (std::int32_t i = 0; i < lines.count(); ++i) {
+            const std::string_view line = lines.line(i);
+            std::optional<RefusedText> r;
+            if (file && format.campaignColumn == j)
+                r = formulaStart(line, "a campaign name");
+            if (!r && file && format.adGroupColumn == j)
+                r = formulaStart(line, "an ad group name");
+            if (!r && file && (startsKeywords || orders == ColumnOrders::All))
+                r = formulaStart(line, "a keyword");
+            if (!r)
+                r = keywordCharacter(line, rules);
+            if (r)
+                return at(*r, Source::Line, j, i);
+        }
+        startsKeywords = startsKeywords && hasEmptyLine(lines);
+    }
+    return std::nullopt;
+}
+
+std::string refusalMessage(const RefusedText& refused, const std::vector<std::string>& columnNames)
+{
+    std::string place;
+    switch (refused.source) {
+    case RefusedText::Source::Line:
+        place = (refused.column < columnNames.size() ? columnNames[refused.column]
+                                                     : "column " + std::to_string(refused.column + 1))
+              + " line " + std::to_string(refused.line + 1);
+        break;
+    case RefusedText::Source::Campaign: place = "the campaign"; break;
+    case RefusedText::Source::AdGroup: place = "the ad group"; break;
+    case RefusedText::Source::Separator: place = "the separator"; break;
+    }
+    return place + ": " + refused.reason;
+}
+
+} // namespace quorlen

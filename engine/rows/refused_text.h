@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/padded_lines.h"
+#include "engine/rows/row_format.h"
+#include "engine/sequence/column_orders.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorlen {
+
+// A text that would put into a file what its platform refuses or what a
+// spreadsheet opening it would run as a formula, found before anything is
+// written: where it stands, the character and what is wrong.
+struct RefusedText {
+    enum class Source { Line, Campaign, AdGroup, Separator };
+    Source source = Source::Line;
+    std::size_t column = 0; // Line: 0-based among the columns given
+    std::int32_t line = 0;  // Line: 0-based
+    std::string character;  // as a message shows it: "\",\"", "a tab"
+    std::string reason;     // "holds \",\", which Google Ads refuses in keywords"
+
+    friend bool operator==(const RefusedText&, const RefusedText&) = default;
+};
+
+// The first such text of a run, looking at the options (campaign, ad group,
+// separator) and then at every line of every column in order:
+// - the Google Ads file: a keyword holding a character of
+//   kGoogleAdsRefusedChars (keyword_shape.h), in a part or in the separator
+//   between two non-empty parts;
+// - both files: a keyword, campaign or ad group name starting with = + - @,
+//   a tab or CR. A keyword starts with its first non-empty part, so a
+//   column's lines start keywords only where every column before it has an
+//   empty line, and any column's in every order (ColumnOrders::All);
+// - lines with match types: a keyword holding its notation's characters, the
+//   quote of phrase match or the brackets of exact match.
+// Nothing for bare lines. The columns are those that take part, in the
+// order given; the format is taken as valid (rowPieces checks it).
+std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& columns, const RowFormat& format,
+                                           ColumnOrders orders);
+
+// "<place>: <reason>" for the user. A line's place is its column's name
+// (columnNames[column], "column N" where none is given) and "line N"; an
+// option's is "the campaign", "the ad group" or "the separator".
+std::string refusalMessage(const RefusedText& refused, const std::vector<std::string>& columnNames = {});
+
+} // namespace quorlen
