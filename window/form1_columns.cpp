@@ -34,6 +34,20 @@ QString counted(std::size_t count, const QString& one, const QString& many)
     return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
 }
 
+// What a column pasted into should tell: its empty cells left out, and
+// the clipboard's columns left without a memo.
+QString pasteNote(const quorlen::ColumnValues& pasted, std::size_t columnsLeft)
+{
+    QStringList notes;
+    if (pasted.emptyCells != 0)
+        notes << counted(pasted.emptyCells, QStringLiteral("empty cell"), QStringLiteral("empty cells"))
+                     + QStringLiteral(" left out");
+    if (columnsLeft != 0)
+        notes << counted(columnsLeft, QStringLiteral("more column"), QStringLiteral("more columns"))
+                     + QStringLiteral(" on the clipboard left out: column %1 is the last").arg(quorlen::kMaxColumns);
+    return notes.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -154,14 +168,7 @@ void TForm1::pasteColumns(std::size_t first)
         quorlen::replaceMemoText(memo, texts[i]);
         useBoxes()[first + i]->setChecked(true);
         listFiles_.forget(first + i);
-        QStringList notes;
-        if (columns[i].emptyCells != 0)
-            notes << counted(columns[i].emptyCells, QStringLiteral("empty cell"), QStringLiteral("empty cells"))
-                         + QStringLiteral(" left out");
-        if (i == 0 && columns.size() > fitting)
-            notes << counted(columns.size() - fitting, QStringLiteral("more column"), QStringLiteral("more columns"))
-                         + QStringLiteral(" on the clipboard left out: column %1 is the last").arg(quorlen::kMaxColumns);
-        quorlen::MemoTidy::of(memo)->tell(notes.join(QLatin1Char('\n')));
+        quorlen::MemoTidy::of(memo)->tell(pasteNote(columns[i], i == 0 ? columns.size() - fitting : 0));
     }
     Memo1Change(memoList[first]);
 }

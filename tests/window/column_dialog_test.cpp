@@ -95,7 +95,8 @@ void ColumnDialogTest::tickReadsTheFirstRowAsNamesOrData()
     list(dialog).setCurrentItem(list(dialog).topLevelItem(0));
 
     tick(dialog).setChecked(false);
-    QCOMPARE(quorlen::test::columnRows(dialog), (QStringList{"Column 1\tVolume; 1; 2", "Column 2\tKeyword; red; blue"}));
+    QCOMPARE(quorlen::test::columnRows(dialog),
+             (QStringList{"Column 1\tVolume; 1; 2", "Column 2\tKeyword; red; blue"}));
     QCOMPARE(dialog.choice(), (ColumnChoice{0, false}));
 
     tick(dialog).setChecked(true);

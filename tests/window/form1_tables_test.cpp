@@ -75,9 +75,9 @@ QString Form1TablesTest::fixture(const QString& fixtureName, const QString& name
 void Form1TablesTest::loadsTheChosenColumn_data()
 {
     QTest::addColumn<QString>("fixture");
-    QTest::addColumn<QString>("name");    // as the test's copy is named
-    QTest::addColumn<bool>("utf16");      // the copy saved as UTF-16 LE
-    QTest::addColumn<QString>("keywordRow"); // the preselected row: name, tab, first values
+    QTest::addColumn<QString>("name");       // as the test's copy is named
+    QTest::addColumn<bool>("utf16");         // the copy saved as UTF-16 LE
+    QTest::addColumn<QString>("keywordRow"); // the row chosen at first: name, tab, first values
     QTest::addColumn<Lines>("lines");
     QTest::addColumn<QString>("note");
 
@@ -96,9 +96,11 @@ void Form1TablesTest::loadsTheChosenColumn_data()
                                            << Lines{"red shoes", "blue boots"} << QString();
     QTest::newRow("xlsx from openpyxl")
         << "openpyxl.xlsx" << "k.xlsx" << false << "Keyword\tred shoes; blue boots; caf\u00e9 cr\u00e8me"
-        << Lines{"red shoes", "blue boots", "caf\xC3\xA9 cr\xC3\xA8me", "two lines"} << "k.xlsx: column Keyword, 1 empty cell left out";
+        << Lines{"red shoes", "blue boots", "caf\xC3\xA9 cr\xC3\xA8me", "two lines"}
+        << "k.xlsx: column Keyword, 1 empty cell left out";
     QTest::newRow("xlsx from XlsxWriter, inline strings")
-        << "xlsxwriter_constant_memory.xlsx" << "k.xlsx" << false << "Search term\tred shoes; blue suede boots; shoes sale"
+        << "xlsxwriter_constant_memory.xlsx" << "k.xlsx" << false
+        << "Search term\tred shoes; blue suede boots; shoes sale"
         << Lines{"red shoes", "blue suede boots", "shoes sale", "TRUE", "carriage return"}
         << "k.xlsx: column Search term, 1 empty cell left out";
     QTest::newRow("ods") << "sheet.ods" << "k.Ods" << false << "Keywords\tred shoes; wide  gap; first second"
@@ -202,8 +204,9 @@ void Form1TablesTest::tableFailures_data()
         << "Cannot read file %1: looks like UTF-16 without a byte-order mark; save it as UTF-8, or as UTF-16 "
            "with a mark.";
     const std::string longCell(quorlen::MemoCapacity{}.lineBytes + 1, 'x');
-    QTest::newRow("a cell beyond capacity") << "k.csv" << QByteArray::fromStdString("Keyword,Note\n" + longCell + ",n\n")
-                                            << true << "Text exceeds memo capacity.";
+    QTest::newRow("a cell beyond capacity")
+        << "k.csv" << QByteArray::fromStdString("Keyword,Note\n" + longCell + ",n\n") << true
+        << "Text exceeds memo capacity.";
 }
 
 void Form1TablesTest::tableFailures()
