@@ -82,8 +82,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "combine columns of keywords into search phrases")
 set(CPACK_PACKAGE_DESCRIPTION "\
 Quorlen builds lists of search phrases by combining keywords. Up to five
-keyword columns, typed or loaded from text files, are combined into the lines
-of an output file: every combination of one line from each ticked column.")
+keyword columns, typed, loaded from text files or taken from a column of a
+CSV, TSV, .xlsx or .ods table, are combined into the lines of an output
+file: every combination of one line from each ticked column.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

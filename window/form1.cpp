@@ -4,6 +4,7 @@
 #include "export_filters.h"
 #include "memo_tidy.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -33,6 +34,12 @@ constexpr QPoint kOpeningPosition(197, 180);
 QStringList nameFilters()
 {
     return {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")};
+}
+
+// Load also takes a table file's column; the save dialog writes no tables.
+QStringList openNameFilters()
+{
+    return nameFilters() << QStringLiteral("Spreadsheets (*.csv *.tsv *.xlsx *.ods)");
 }
 
 // Distance of the memos' bottoms from the client area's bottom.
@@ -70,7 +77,16 @@ TForm1::TForm1(QWidget* parent)
         slots_[k] = std::make_unique<quorlen::MemoSlot>(*memoList[k], *boxList[k]);
         memoList[k]->installEventFilter(this);
         memoList[k]->viewport()->installEventFilter(this);
-        new quorlen::MemoTidy(*memoList[k]); // owned by the memo
+        auto* menu = new quorlen::MemoTidy(*memoList[k]); // owned by the memo
+        connect(&menu->pasteColumns(), &QAction::triggered, this, [this, k] {
+            quorlen::runGuarded([&] { pasteColumns(k); });
+            closeIfAsked();
+        });
+        // An emptied column shows no file any more.
+        connect(memoList[k], &QPlainTextEdit::textChanged, this, [this, k, memo = memoList[k]] {
+            if (memo->document()->isEmpty())
+                listFiles_.forget(k);
+        });
     }
     readDecimalSeparator();
     describeForAssistiveTechnology();
@@ -158,7 +174,7 @@ void TForm1::setUpDialogs()
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // Any name may be typed: a missing file is reported when it is read.
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1->setNameFilters(nameFilters());
+    OpenDialog1->setNameFilters(openNameFilters());
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));

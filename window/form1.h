@@ -1,8 +1,11 @@
 #pragma once
 
+#include "column_dialog.h"
 #include "engine/live_run/combination_run.h"
 #include "export_dialog.h"
 #include "file_chooser.h"
+#include "keyword_file.h"
+#include "list_files.h"
 #include "memo_slot.h"
 #include "ui_form1.h"
 
@@ -13,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QCheckBox;
 class QDropEvent;
@@ -29,8 +33,8 @@ class ExportRun;
 // The controls come from form1.ui; the handlers below are bound to them in
 // the constructor. Everything the window knows lives in its controls, plus
 // the state of its run. One class in three files along its seams:
-// form1.cpp (building and look), form1_columns.cpp (Load, Clear, the keys
-// of a memo and the estimate), form1_go.cpp (GO, Cancel, the window's run
+// form1.cpp (building and look), form1_columns.cpp (Load, Clear, Paste
+// columns, the keys of a memo and the estimate), form1_go.cpp (GO, Cancel, the window's run
 // and the exports).
 class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
@@ -62,6 +66,9 @@ public:
     // Where the export dialog gets its answer; the real dialog unless
     // replaced. The asker must outlive the window.
     void setExportAsker(quorlen::ExportAsker& asker) { exportAsker_ = &asker; }
+    // Where the column dialog of a table file gets its answer; the real
+    // dialog unless replaced. The chooser must outlive the window.
+    void setColumnChooser(quorlen::ColumnChooser& chooser) { columnChooser_ = &chooser; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -103,8 +110,12 @@ private:
 
     void loadSlot(std::size_t slot, QObject* sender);
     void loadFile(std::size_t slot, const QString& path);
+    std::optional<quorlen::MemoList> readList(const QString& path);
+    void tellNotes(std::size_t slot, const QString& path, const std::vector<std::string>& notes);
     bool dropFiles(QObject* viewport, QDropEvent& drop);
     void clearSlot(std::size_t slot, QObject* sender);
+    void pasteColumns(std::size_t first);
+    void refuseListAsOutput(const QString& path) const;
 
     std::array<QPlainTextEdit*, quorlen::kMaxColumns> memos() const;
     std::array<QCheckBox*, quorlen::kMaxColumns> useBoxes() const;
@@ -126,6 +137,9 @@ private:
     quorlen::DialogExportAsker dialogAsker_;
     quorlen::ExportAsker* exportAsker_ = &dialogAsker_;
     quorlen::ExportChoices exportChoices_;
+    quorlen::DialogColumnChooser dialogColumnChooser_;
+    quorlen::ColumnChooser* columnChooser_ = &dialogColumnChooser_;
+    quorlen::ListFiles listFiles_;
     // The export under way, a child of the window: Cancel stops it.
     quorlen::ExportRun* export_ = nullptr;
     std::string decimalSeparator_ = ".";

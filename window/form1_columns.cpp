@@ -2,14 +2,20 @@
 
 #include "application.h"
 #include "busy_cursor.h"
+#include "clipboard_columns.h"
 #include "engine/figures/results_estimate.h"
 #include "file_drop.h"
 #include "keyword_file.h"
 #include "memo_text.h"
+#include "memo_tidy.h"
+#include "table_load.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -17,8 +23,32 @@
 
 #include <algorithm>
 
-// The columns: Load (the button, Ctrl+O and drops), Clear, the keys of a
-// memo, and the estimate that follows every change.
+// The columns: Load (the button, Ctrl+O and drops; keyword lists and a
+// table file's column), Clear, Paste columns, the keys of a memo, and the
+// estimate that follows every change.
+
+namespace {
+
+QString counted(std::size_t count, const QString& one, const QString& many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
+// What a column pasted into should tell: its empty cells left out, and
+// the clipboard's columns left without a memo.
+QString pasteNote(const quorlen::ColumnValues& pasted, std::size_t columnsLeft)
+{
+    QStringList notes;
+    if (pasted.emptyCells != 0)
+        notes << counted(pasted.emptyCells, QStringLiteral("empty cell"), QStringLiteral("empty cells"))
+                     + QStringLiteral(" left out");
+    if (columnsLeft != 0)
+        notes << counted(columnsLeft, QStringLiteral("more column"), QStringLiteral("more columns"))
+                     + QStringLiteral(" on the clipboard left out: column %1 is the last").arg(quorlen::kMaxColumns);
+    return notes.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
@@ -50,11 +80,38 @@ void TForm1::loadSlot(std::size_t slot, QObject* sender)
     Memo1Change(sender);
 }
 
+// A table file's column comes as chosen in the column dialog; a column for
+// which none was chosen stays as it was.
 void TForm1::loadFile(std::size_t slot, const QString& path)
 {
-    const quorlen::BusyCursor busy;
-    quorlen::replaceMemoText(*memos()[slot], quorlen::readKeywordFile(path));
+    const std::optional<quorlen::MemoList> list = readList(path);
+    if (!list)
+        return;
+    quorlen::replaceMemoText(*memos()[slot], list->text);
     useBoxes()[slot]->setChecked(true);
+    if (list->text.isEmpty())
+        listFiles_.forget(slot);
+    else
+        listFiles_.remember(slot, path);
+    tellNotes(slot, path, list->notes);
+}
+
+std::optional<quorlen::MemoList> TForm1::readList(const QString& path)
+{
+    if (const auto kind = quorlen::tableKind(path.toStdString()))
+        return quorlen::readTableColumn(path, *kind, *columnChooser_, this);
+    const quorlen::BusyCursor busy;
+    return quorlen::readKeywordFile(path);
+}
+
+// How the file was read, one note a line, each after the file's name.
+void TForm1::tellNotes(std::size_t slot, const QString& path, const std::vector<std::string>& notes)
+{
+    const QString name = QFileInfo(path).fileName();
+    QStringList lines;
+    for (const std::string& note : notes)
+        lines << name + QStringLiteral(": ") + QString::fromStdString(note);
+    quorlen::MemoTidy::of(*memos()[slot])->tell(lines.join(QLatin1Char('\n')));
 }
 
 // Files dropped on a memo load as its Load button does, one a column from
@@ -86,6 +143,34 @@ bool TForm1::dropFiles(QObject* viewport, QDropEvent& drop)
             throw quorlen::KeywordFileError("No column left for " + left.join(QStringLiteral(", ")).toStdString());
     });
     return true;
+}
+
+// Cells copied from a spreadsheet, one clipboard column a memo from the
+// first to the right: each memo's text replaced (one undo step each) and its
+// Use box ticked. Clipboard columns beyond the last memo are told, not
+// pasted.
+void TForm1::pasteColumns(std::size_t first)
+{
+    const QString copied = QGuiApplication::clipboard()->text();
+    if (!quorlen::holdsColumns(copied))
+        return;
+    const std::vector<quorlen::ColumnValues> columns = quorlen::clipboardColumns(copied);
+    const std::size_t fitting = std::min(columns.size(), quorlen::kMaxColumns - first);
+    // Every text first, so a column beyond a memo's capacity changes none.
+    std::vector<QString> texts;
+    for (std::size_t i = 0; i < fitting; ++i)
+        texts.push_back(quorlen::linesText(columns[i].lines));
+
+    const auto memoList = memos();
+    // From the right, so the first memo's note is the one left showing.
+    for (std::size_t i = fitting; i-- > 0;) {
+        QPlainTextEdit& memo = *memoList[first + i];
+        quorlen::replaceMemoText(memo, texts[i]);
+        useBoxes()[first + i]->setChecked(true);
+        listFiles_.forget(first + i);
+        quorlen::MemoTidy::of(memo)->tell(pasteNote(columns[i], i == 0 ? columns.size() - fitting : 0));
+    }
+    Memo1Change(memoList[first]);
 }
 
 void TForm1::clearSlot(std::size_t slot, QObject* sender)

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include <stdexcept>
+#include <string>
+
 // GO and Cancel: the window's own run and the exports, their progress, and
 // closing while one is under way.
 
@@ -52,6 +55,7 @@ void TForm1::Button7Click(QObject*)
     const auto path = quorlen::chooseFile(*chooser_, *SaveDialog1, saveChoice_);
     if (!path)
         return;
+    refuseListAsOutput(*path);
     if (const auto format = quorlen::exportFormatOf(saveChoice_.nameFilter)) {
         // A cancelled export dialog ends the click as a cancelled file dialog.
         if (!startExport(*format, *path, request.slots))
@@ -69,6 +73,16 @@ void TForm1::Button7Click(QObject*)
     request.path = QFile::encodeName(*path).toStdString();
     request.decimalSeparator = std::string(1, quorlen::kRunSeparator);
     runInWindow(request);
+}
+
+// An output that is a file a column was loaded from would replace that list
+// with its combinations; refused before anything is opened.
+void TForm1::refuseListAsOutput(const QString& path) const
+{
+    if (const auto column = listFiles_.columnLoadedFrom(path))
+        throw std::runtime_error("Cannot write file " + path.toStdString()
+                                 + ": it is the keyword list loaded into column " + std::to_string(*column + 1)
+                                 + "; write the output to another file");
 }
 
 // Binds a run to the window: the pump delivers the window's events now and

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/core/padded_lines.h"
+
 #include <QString>
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorlen {
 
@@ -26,14 +30,38 @@ struct MemoCapacity {
     std::size_t lineBytes = std::size_t{64} << 10;
 };
 
-// The memo text of a keyword file's bytes: up to the first NUL, with CR LF,
-// lone CR and lone LF each one line break ('\n'), bytes mapped by
-// textFromBytes. Throws KeywordFileError "Text exceeds memo capacity" when
-// the text is larger than capacity.
+// A list ready for a memo, and what the user should be told about how it
+// was read, one note each, without the file's name ("read as UTF-16").
+struct MemoList {
+    QString text;
+    std::vector<std::string> notes;
+};
+
+// The memo text of a keyword file's bytes, read as the engine reads every
+// list (a UTF-8 mark dropped, UTF-16 decoded, the text ending at a NUL),
+// with CR LF, lone CR and lone LF each one line break ('\n') and bytes
+// mapped by textFromBytes. Throws KeywordFileError "Text exceeds memo
+// capacity" when the text is larger than capacity, and the engine's error
+// (without the file's name) for UTF-16 it refuses.
+MemoList keywordMemoList(std::string_view fileBytes, const MemoCapacity& capacity = {});
+
+// keywordMemoList's text alone.
 QString keywordText(std::string_view fileBytes, const MemoCapacity& capacity = {});
 
-// keywordText of the whole file at path. Throws KeywordFileError
-// "Cannot open file <path>" when the file cannot be read.
-QString readKeywordFile(const QString& path, const MemoCapacity& capacity = {});
+// keywordMemoList of the file at path. Throws KeywordFileError "Cannot open
+// file <path>" when the file cannot be read, and "Cannot read file <path>:
+// <why>" for UTF-16 the engine refuses.
+MemoList readKeywordFile(const QString& path, const MemoCapacity& capacity = {});
+
+// The memo text of lines, '\n' between them (none after the last); throws
+// as keywordMemoList does when they are larger than capacity.
+QString linesText(const PaddedLines& lines, const MemoCapacity& capacity = {});
+
+// The whole file's bytes; throws KeywordFileError as readKeywordFile does.
+std::string readFileBytes(const QString& path);
+
+// The error to show for a file whose bytes the engine refused (why is the
+// engine's message, without the file's name).
+KeywordFileError cannotRead(const QString& path, std::string_view why);
 
 } // namespace quorlen

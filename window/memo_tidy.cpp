@@ -3,12 +3,15 @@
 #include "ansi_text.h"
 #include "application.h"
 #include "busy_cursor.h"
+#include "clipboard_columns.h"
 #include "engine/lists/tidy_rules.h"
 #include "memo_text.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCollator>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -166,6 +169,8 @@ MemoTidy::MemoTidy(QPlainTextEdit& memo)
         });
         actions_[static_cast<std::size_t>(entry.which)] = action;
     }
+    pasteColumns_ = new QAction(QStringLiteral("Paste c&olumns"), this);
+    pasteColumns_->setObjectName(QStringLiteral("PasteColumns"));
     // A right click reaches the viewport, the menu key the memo itself.
     memo.installEventFilter(this);
     memo.viewport()->installEventFilter(this);
@@ -216,6 +221,9 @@ void MemoTidy::showMenu(const QPoint& globalPos)
     QMenu* menu = memo_.createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
+    pasteColumns_->setEnabled(!memo_.isReadOnly() && holdsColumns(QGuiApplication::clipboard()->text()));
+    menu->addAction(pasteColumns_);
+    menu->addSeparator();
     for (QAction* action : actions_) {
         action->setEnabled(!memo_.isReadOnly());
         menu->addAction(action);
@@ -241,10 +249,11 @@ void MemoTidy::apply(MemoTidyAction which)
     tell(outcome.summary);
 }
 
-void MemoTidy::tell(const QString& summary)
+void MemoTidy::tell(const QString& note)
 {
-    memo_.setToolTip(summary);
-    QToolTip::showText(memo_.mapToGlobal(QPoint(memo_.width() / 2, memo_.height() / 4)), summary, &memo_);
+    memo_.setToolTip(note);
+    if (!note.isEmpty())
+        QToolTip::showText(memo_.mapToGlobal(QPoint(memo_.width() / 2, memo_.height() / 4)), note, &memo_);
 }
 
 } // namespace quorlen

@@ -15,9 +15,11 @@ namespace quorlen {
 // What the memo's context menu can do to all of its lines at once.
 enum class MemoTidyAction { Trim, Lower, Unique, Sort };
 
-// The memo's context menu: its standard entries, a separator, then "Trim
-// spaces", "Lower case", "Remove duplicate lines" and "Sort A to Z". It opens
-// on a right click, the menu key and Shift+F10.
+// The memo's context menu: its standard entries, a separator, "Paste
+// columns" (enabled while the clipboard holds cells copied from a
+// spreadsheet; whoever owns the columns carries it out), a separator, then
+// "Trim spaces", "Lower case", "Remove duplicate lines" and "Sort A to Z".
+// It opens on a right click, the menu key and Shift+F10.
 //
 // Trim, lower case and duplicates go through the engine's tidy rules on the
 // lines' bytes, so a list comes out exactly as quorlen-cli --trim, --lower or
@@ -28,7 +30,8 @@ enum class MemoTidyAction { Trim, Lower, Unique, Sort };
 //
 // Each action is one undo step and an ordinary edit (the memo's change
 // handlers run); what it changed shows in a tooltip at the memo, which stays
-// the memo's tooltip until its next edit.
+// the memo's tooltip until its next edit. Whatever else replaces the memo's
+// text tells its notes the same way.
 class MemoTidy final : public QObject {
     Q_OBJECT
 
@@ -37,6 +40,11 @@ public:
     explicit MemoTidy(QPlainTextEdit& memo);
 
     QAction& action(MemoTidyAction which) const;
+    QAction& pasteColumns() const { return *pasteColumns_; }
+    // Shows note in a tooltip at the memo and keeps it as the memo's tooltip
+    // until its next edit; an empty note clears the tooltip. Call it after
+    // changing the text.
+    void tell(const QString& note);
     // The memo's tidy menu, or nullptr when none is installed.
     static MemoTidy* of(const QPlainTextEdit& memo);
 
@@ -46,10 +54,10 @@ protected:
 private:
     void showMenu(const QPoint& globalPos);
     void apply(MemoTidyAction which);
-    void tell(const QString& summary);
 
     QPlainTextEdit& memo_;
     std::array<QAction*, 4> actions_{};
+    QAction* pasteColumns_ = nullptr;
     bool applying_ = false;
 };
 

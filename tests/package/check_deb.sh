@@ -48,6 +48,10 @@ echo "quorlen Depends: $depends"
 for lib in libc6 libqt6core6 libqt6widgets6; do
   [[ $depends == *"$lib"* ]] || fail "quorlen Depends lacks $lib (shlibdeps not applied?)"
 done
+# Load reads table files: libzip opens workbooks, expat reads their parts.
+for lib in libzip4 libexpat1; do
+  [[ $depends == *"$lib"* ]] || fail "quorlen Depends lacks $lib"
+done
 root=$work/root
 dpkg -x "$window_deb" "$root"
 apps=usr/share/icons/hicolor

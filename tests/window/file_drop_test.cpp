@@ -4,6 +4,7 @@
 #include "form1.h"
 
 #include "application.h"
+#include "column_dialog.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void severalFilesFillColumnsToTheRight_data();
     void severalFilesFillColumnsToTheRight();
     void aFileThatCannotBeRead();
+    void tablesAndUtf16LoadAsLoadDoes();
     void textAndRemoteAddressesDropAsText_data();
     void textAndRemoteAddressesDropAsText();
 
@@ -174,6 +176,33 @@ void FileDropTest::aFileThatCannotBeRead()
     QVERIFY(!form().CheckBox2->isChecked());
     QVERIFY(form().Memo3->document()->isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// A table file's column dialog, and its Escape, as for Load; the next
+// file still goes to the next column.
+void FileDropTest::tablesAndUtf16LoadAsLoadDoes()
+{
+    quorlen::test::StubColumnChooser columns;
+    form().setColumnChooser(columns);
+    columns.answers = {[](quorlen::ColumnDialog&) { return false; }, [](quorlen::ColumnDialog&) { return true; }};
+    form().Memo2->setPlainText(QStringLiteral("keep"));
+    form().CheckBox2->setChecked(false);
+    const std::unique_ptr<QMimeData> data(filesData({file(QStringLiteral("skipped.csv"), "Keyword,N\nx,1\n"),
+                                                     file(QStringLiteral("u.txt"), std::string("\xFF\xFEr\0\n\0", 6)),
+                                                     file(QStringLiteral("k.tsv"), "Keyword\tN\nred\t1\n")}));
+    quorlen::test::ErrorBoxCatcher catcher;
+
+    QVERIFY(drop(*form().Memo2, *data));
+
+    QVERIFY(catcher.boxes.empty());
+    QCOMPARE(columns.showings.size(), std::size_t{2});
+    QCOMPARE(form().Memo2->toPlainText(), QStringLiteral("keep"));
+    QVERIFY(!form().CheckBox2->isChecked());
+    QCOMPARE(form().Memo3->toPlainText(), QStringLiteral("r\n"));
+    QCOMPARE(form().Memo3->toolTip(), QStringLiteral("u.txt: read as UTF-16"));
+    QVERIFY(form().CheckBox3->isChecked());
+    QCOMPARE(form().Memo4->toPlainText(), QStringLiteral("red"));
+    QVERIFY(form().CheckBox4->isChecked());
 }
 
 void FileDropTest::textAndRemoteAddressesDropAsText_data()

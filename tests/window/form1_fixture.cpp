@@ -15,15 +15,19 @@ void Form1Fixture::setUp()
     dir_.emplace();
     QVERIFY(dir_->isValid());
     chooser_.emplace();
+    columnChooser_.emplace();
     form_.emplace();
     form_->setFileChooser(*chooser_);
+    form_->setColumnChooser(*columnChooser_);
 }
 
 void Form1Fixture::tearDown()
 {
     form_.reset();
     QVERIFY2(chooser_->answers.empty(), "a dialog the test expected did not open");
+    QVERIFY2(columnChooser_->answers.empty(), "a column dialog the test expected did not open");
     chooser_.reset();
+    columnChooser_.reset();
     dir_.reset();
 }
 

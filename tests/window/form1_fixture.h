@@ -1,8 +1,8 @@
 #pragma once
 
 // What the window's suites of its look, its estimate and its Load and Clear
-// share: a fresh window for each test, its file dialogs answered by a stub,
-// and a folder of its own for the files a test writes.
+// share: a fresh window for each test, its file dialogs and column dialog
+// answered by stubs, and a folder of its own for the files a test writes.
 
 #include "form1.h"
 #include "test_support.h"
@@ -43,6 +43,7 @@ protected:
 
     std::optional<QTemporaryDir> dir_;
     std::optional<StubChooser> chooser_;
+    std::optional<StubColumnChooser> columnChooser_;
     std::optional<TForm1> form_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "keyword_file.h"
+#include "memo_tidy.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <array>
 #include <optional>
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void cancelledLoad();
     void loadFailures_data();
     void loadFailures();
+    void loadTellsHowTheFileWasRead_data();
+    void loadTellsHowTheFileWasRead();
     void waitCursorWhileLoading();
     void openDialogRemembersFileAndFilter();
     void loadAndClearAreOneUndoStep();
@@ -80,7 +84,11 @@ void Form1LoadClearTest::load_data()
     QTest::newRow("CR") << QByteArray("a\rb\rc\r") << Lines{"a", "b", "c"};
     QTest::newRow("last line without break") << QByteArray("a\r\nb\r\nc") << Lines{"a", "b", "c"};
     QTest::newRow("two final breaks") << QByteArray("a\r\nb\r\n\r\n") << Lines{"a", "b", ""};
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "a\r\nb") << Lines{"\xEF\xBB\xBF" "a", "b"};
+    // Dropped: a mark is a signature, not the first keyword's bytes.
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "a\r\nb") << Lines{"a", "b"};
+    QTest::newRow("UTF-16 LE with its mark")
+        << QByteArray("\xFF\xFE" "a\0\r\0\n\0\xE9\0" "b\0", 12) << Lines{"a", "\xC3\xA9" "b"};
+    QTest::newRow("UTF-16 BE with its mark") << QByteArray("\xFE\xFF\0a\0\n\0b", 8) << Lines{"a", "b"};
     QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd", 9) << Lines{"a", "b"};
     QTest::newRow("empty file") << QByteArray() << Lines{};
     QTest::newRow("line of 5000 bytes") << QByteArray(5000, 'x') << Lines{std::string(5000, 'x')};
@@ -150,6 +158,12 @@ void Form1LoadClearTest::loadFailures_data()
     QTest::newRow("line beyond capacity")
         << "huge.txt" << QByteArray(static_cast<qsizetype>(quorlen::MemoCapacity{}.lineBytes) + 1, 'x')
         << "Text exceeds memo capacity.";
+    QTest::newRow("UTF-16 without a mark")
+        << "k.txt" << QByteArray("r\0e\0d\0\r\0\n\0b\0l\0u\0e\0", 18)
+        << "Cannot read file %1: looks like UTF-16 without a byte-order mark; save it as UTF-8, or as UTF-16 with "
+           "a mark.";
+    QTest::newRow("unpaired surrogate") << "k.txt" << QByteArray("\xFF\xFE" "a\0\n\0\x00\xD8", 8)
+                                        << "Cannot read file %1: line 2: an unpaired UTF-16 surrogate (0xD800)";
 }
 
 void Form1LoadClearTest::loadFailures()
@@ -179,6 +193,41 @@ void Form1LoadClearTest::loadFailures()
     // The window goes on.
     loadThrough(2, file(QStringLiteral("k.txt"), "a\nb\n"));
     QCOMPARE(form().Label1->text(), QStringLiteral("Results: 2"));
+}
+
+void Form1LoadClearTest::loadTellsHowTheFileWasRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("note");
+
+    const QString nul = QStringLiteral("k.txt: a NUL character on line 2 ends the list; what follows it is left out");
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "a\0", 4) << QStringLiteral("k.txt: read as UTF-16");
+    QTest::newRow("a NUL in the middle") << QByteArray("a\nb\0c\n", 6) << nul;
+    QTest::newRow("UTF-16 with a NUL")
+        << QByteArray("\xFE\xFF\0a\0\n\0b\0\0\0c", 12) << QStringLiteral("k.txt: read as UTF-16\n") + nul;
+    // Nothing to tell, and an earlier note about the column is gone.
+    QTest::newRow("UTF-8 behind its mark") << QByteArray("\xEF\xBB\xBF" "a\n") << QString();
+}
+
+// The notes of reading a file show at its column, as a tidy entry's do.
+void Form1LoadClearTest::loadTellsHowTheFileWasRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, note);
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    form().Memo2->setPlainText(QStringLiteral("a\na"));
+    quorlen::MemoTidy::of(*form().Memo2)->action(quorlen::MemoTidyAction::Unique).trigger();
+    QCOMPARE(form().Memo2->toolTip(), QStringLiteral("1 duplicate line removed"));
+
+    loadThrough(1, file(QStringLiteral("k.txt"), bytes.toStdString()));
+    QCOMPARE(form().Memo2->toolTip(), note);
+    if (!note.isEmpty())
+        QTRY_COMPARE(QToolTip::text(), note);
+    // Until the next edit.
+    form().Memo2->setFocus();
+    QTest::keyClick(form().Memo2, Qt::Key_X);
+    QCOMPARE(form().Memo2->toolTip(), QString());
 }
 
 void Form1LoadClearTest::waitCursorWhileLoading()

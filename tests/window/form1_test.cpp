@@ -175,7 +175,8 @@ void Form1Test::memosAndDialogs()
     QCOMPARE(open->parent(), &form());
     QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(open->fileMode(), QFileDialog::AnyFile);
-    QCOMPARE(open->nameFilters(), filters);
+    // Load also takes a table file's column.
+    QCOMPARE(open->nameFilters(), filters + QStringList{"Spreadsheets (*.csv *.tsv *.xlsx *.ods)"});
     QCOMPARE(open->selectedNameFilter(), filters.front());
     QVERIFY(open->defaultSuffix().isEmpty());
 

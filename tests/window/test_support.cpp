@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <stdexcept>
 
@@ -21,6 +22,26 @@ std::optional<QString> StubChooser::choose(QFileDialog& dialog)
     if (!answer.nameFilter.isEmpty())
         dialog.selectNameFilter(answer.nameFilter);
     return answer.path;
+}
+
+bool StubColumnChooser::choose(ColumnDialog& dialog)
+{
+    auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("columns"));
+    showings.push_back({columnRows(dialog), list->currentIndex().row()});
+    if (answers.empty())
+        throw std::logic_error("a column dialog opened that the test did not expect");
+    const Answer answer = answers.front();
+    answers.erase(answers.begin());
+    return answer(dialog);
+}
+
+QStringList columnRows(ColumnDialog& dialog)
+{
+    auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("columns"));
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << list->topLevelItem(i)->text(0) + QLatin1Char('\t') + list->topLevelItem(i)->text(1);
+    return rows;
 }
 
 ErrorBoxCatcher::ErrorBoxCatcher()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "column_dialog.h"
 #include "file_chooser.h"
 
 #include <QByteArray>
@@ -39,6 +40,26 @@ public:
     std::vector<Answer> answers;  // taken from the front, one per showing
     std::vector<Showing> showings;
 };
+
+// Answers the column dialog of a table file without showing it: each
+// answer may work the dialog's controls as a person would, then says
+// whether it was accepted. Each showing notes the list as it opened.
+class StubColumnChooser final : public ColumnChooser {
+public:
+    struct Showing {
+        QStringList columns; // each row: its name, a tab, its first values
+        int current = -1;    // the row chosen as it opened
+    };
+    using Answer = std::function<bool(ColumnDialog& dialog)>;
+
+    bool choose(ColumnDialog& dialog) override;
+
+    std::vector<Answer> answers; // taken from the front, one per showing
+    std::vector<Showing> showings;
+};
+
+// The rows of the column dialog's list: name, a tab, first values.
+QStringList columnRows(ColumnDialog& dialog);
 
 // Catches every error box that opens while it lives: notes it and presses OK.
 class ErrorBoxCatcher final : public QObject {
