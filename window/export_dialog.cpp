@@ -2,6 +2,7 @@
 
 #include "ansi_text.h"
 #include "busy_cursor.h"
+#include "engine/limits/row_limits.h"
 #include "engine/rows/row_source.h"
 #include "engine/sequence/column_orders.h"
 
@@ -67,7 +68,9 @@ ExportDialog::ExportDialog(FileFormat format, const ExportColumns& columns, cons
     setWindowTitle(titleOf(format));
     {
         const BusyCursor busy;
-        limits_ = countLimitBreaks(columns.lines, LineFormat().separator);
+        limits_ = keywordLimitCounts(columns.lines, LineFormat().separator, ColumnOrders::Given);
+        if (columns.lines.size() > 1)
+            limitsEveryOrder_ = keywordLimitCounts(columns.lines, LineFormat().separator, ColumnOrders::All);
     }
     build(last);
     nameControls();
@@ -223,20 +226,18 @@ std::uint64_t ExportDialog::orderCount() const
 void ExportDialog::showFigures()
 {
     const std::size_t matches = matchCount();
-    // Every order writes the same keywords, rearranged. Joined by a space
-    // (rowFormat keeps the default separator), a keyword's characters and
-    // words do not depend on the order of its parts, so every order breaks
-    // the limits as often as the first: k! times one order's figures are
-    // exact, where counting each order would read every line k! times.
+    // A later order writes only the keywords no earlier order formed, so the
+    // figures of every order are counted as such, not as k! times one order's.
     const std::uint64_t orders = orderCount();
-    const auto figure = [&](const WideCount& count) { return countText(times(count, matches) * WideCount(orders)); };
-    QString rows = QStringLiteral("Rows to write: ") + figure(limits_.keywords);
+    const LimitCounts& limits = orders > 1 ? limitsEveryOrder_ : limits_;
+    const auto figure = [&](const WideCount& count) { return countText(times(count, matches)); };
+    QString rows = QStringLiteral("Rows to write: ") + figure(limits.keywords);
     if (orders > 1)
         rows += QStringLiteral(" (%1 column orders)").arg(orders);
     rowsLabel_->setText(rows);
-    over80_->setText(QStringLiteral("Google Ads, over 80 characters: ") + figure(limits_.over80Chars));
-    over10Words_->setText(QStringLiteral("Google Ads, over 10 words: ") + figure(limits_.over10Words));
-    over100_->setText(QStringLiteral("Microsoft Advertising, over 100 characters: ") + figure(limits_.over100Chars));
+    over80_->setText(QStringLiteral("Google Ads, over 80 characters: ") + figure(limits.over80Chars));
+    over10Words_->setText(QStringLiteral("Google Ads, over 10 words: ") + figure(limits.over10Words));
+    over100_->setText(QStringLiteral("Microsoft Advertising, over 100 characters: ") + figure(limits.over100Chars));
     // A file of no rows at all is no export.
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(matches != 0);
 }

@@ -68,7 +68,8 @@ private:
     FileFormat format_;
     const ExportColumns& columns_;
     QString defaultCampaign_;
-    LimitCounts limits_;
+    LimitCounts limits_;            // the lists in the order given
+    LimitCounts limitsEveryOrder_;  // every order, each keyword once
     std::unique_ptr<const LineSource> rows_;
 
     QCheckBox* broad_ = nullptr;

@@ -94,21 +94,22 @@ void ExportDialogTest::dialogShowsEveryOrdersFigures()
     QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 16"));
 
     // Every figure counts the rows of all orders, as the engine counts them
-    // order by order.
+    // order by order: a keyword made with the third list's empty line, such
+    // as "a x", comes once per order of the other two lists, not three times.
     everyOrder.setChecked(true);
     control<QCheckBox>(dialog, "exact").setChecked(true);
-    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 192 (6 column orders)"));
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 128 (6 column orders)"));
     quorlen::RowFormat format;
     format.file = FileFormat::GoogleAds;
     format.matches = {MatchType::Broad, MatchType::Exact};
     const quorlen::LimitCounts all = quorlen::rowLimitCounts(columns.lines, format, quorlen::ColumnOrders::All,
-                                                             {quorlen::WideCount(), quorlen::WideCount(192)});
+                                                             {quorlen::WideCount(), quorlen::WideCount(128)});
     const auto text = [](const quorlen::WideCount& count) { return QString::fromStdString(count.toString()); };
     QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: ") + text(all.over80Chars));
     QCOMPARE(label(dialog, "over10Words"), QStringLiteral("Google Ads, over 10 words: ") + text(all.over10Words));
     QCOMPARE(label(dialog, "over100Chars"),
              QStringLiteral("Microsoft Advertising, over 100 characters: ") + text(all.over100Chars));
-    QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: 96"));
+    QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: 64"));
 
     everyOrder.setChecked(false);
     QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 32"));
