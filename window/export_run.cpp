@@ -1,6 +1,7 @@
 #include "export_run.h"
 
 #include "engine/core/engine_error.h"
+#include "progress_text.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -15,10 +16,6 @@ namespace quorlen {
 
 namespace {
 
-// The window's run forms its progress texts with this separator too; the
-// window puts in the one of the moment.
-constexpr const char* kRunSeparator = ".";
-
 std::string failure(const char* what, const std::string& path, int error)
 {
     return std::string(what) + " " + path + ": " + std::strerror(error);
@@ -31,7 +28,7 @@ ExportRun::ExportRun(std::unique_ptr<const LineSource> rows, std::string path, H
     , rows_(std::move(rows))
     , path_(std::move(path))
     , hooks_(std::move(hooks))
-    , meter_(rows_->lineCount().toDouble(), kRunSeparator)
+    , meter_(rows_->lineCount().toDouble(), std::string(1, kRunSeparator))
 {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)

@@ -1,31 +1,20 @@
 #include "form1.h"
 
 #include "application.h"
-#include "busy_cursor.h"
-#include "engine/figures/results_estimate.h"
-#include "engine/live_run/combination_run.h"
-#include "engine/live_run/pump_throttle.h"
 #include "export_filters.h"
-#include "export_run.h"
-#include "file_drop.h"
-#include "keyword_file.h"
-#include "memo_text.h"
 #include "memo_tidy.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QDropEvent>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QShortcut>
 
-#include <algorithm>
+// The window's building and look: its controls, their bindings and keys,
+// fonts, colours and picture, and the memos following the bottom edge.
 
 TForm1* Form1 = nullptr;
 
@@ -53,10 +42,6 @@ constexpr int kMemoGap = 8;
 // The Clear panels' colour: the usual desktop grey for grey text, on which
 // their white caption reads (5.4:1), unlike a style's pale disabled-text grey.
 constexpr QColor kClearPanelColour(0x6D, 0x6D, 0x6D);
-
-// The run forms its progress texts with this separator; the label shows the
-// one current when a text reaches it.
-constexpr char kRunSeparator = '.';
 
 // Panel1's keys: what a click does at that moment.
 QList<QKeySequence> goKeys()
@@ -296,295 +281,6 @@ void TForm1::resizeEvent(QResizeEvent* event)
 {
     followBottom();
     QWidget::resizeEvent(event);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        if (dropFiles(watched, *static_cast<QDropEvent*>(event)))
-            return true;
-        break;
-    default:
-        break;
-    }
-    // Shift+Enter would put a line separator inside the line, which looks
-    // like a new line but is not one; in a keyword list it is Enter.
-    if (event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(watched, &enter);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::loadSlot(std::size_t slot, QObject* sender)
-{
-    if (const auto path = quorlen::chooseFile(*chooser_, *OpenDialog1, openChoice_))
-        loadFile(slot, *path);
-    Memo1Change(sender);
-}
-
-void TForm1::loadFile(std::size_t slot, const QString& path)
-{
-    const quorlen::BusyCursor busy;
-    quorlen::replaceMemoText(*memos()[slot], quorlen::readKeywordFile(path));
-    useBoxes()[slot]->setChecked(true);
-}
-
-// Files dropped on a memo load as its Load button does, one a column from
-// there to the right. Returns false for a drag of anything else, which the
-// text widget takes as usual.
-bool TForm1::dropFiles(QObject* viewport, QDropEvent& drop)
-{
-    const auto memoList = memos();
-    const auto memo = std::find_if(memoList.begin(), memoList.end(),
-                                   [viewport](QPlainTextEdit* m) { return m->viewport() == viewport; });
-    if (memo == memoList.end())
-        return false;
-    const QStringList paths = quorlen::droppedFiles(*drop.mimeData());
-    if (paths.isEmpty())
-        return false;
-    drop.acceptProposedAction();
-    if (drop.type() != QEvent::Drop)
-        return true;
-
-    const auto first = static_cast<std::size_t>(memo - memoList.begin());
-    const auto fitting = std::min(static_cast<std::size_t>(paths.size()), quorlen::kMaxColumns - first);
-    quorlen::runGuarded([&] {
-        for (std::size_t i = 0; i < fitting; ++i) {
-            loadFile(first + i, paths[static_cast<qsizetype>(i)]);
-            Memo1Change(memoList[first + i]);
-        }
-        const QStringList left = paths.sliced(static_cast<qsizetype>(fitting));
-        if (!left.isEmpty())
-            throw quorlen::KeywordFileError("No column left for " + left.join(QStringLiteral(", ")).toStdString());
-    });
-    return true;
-}
-
-void TForm1::clearSlot(std::size_t slot, QObject* sender)
-{
-    quorlen::replaceMemoText(*memos()[slot], QString());
-    Memo1Change(sender);
-}
-
-void TForm1::Button1Click(QObject* Sender) { loadSlot(0, Sender); }
-void TForm1::Button2Click(QObject* Sender) { loadSlot(1, Sender); }
-void TForm1::Button3Click(QObject* Sender) { loadSlot(2, Sender); }
-void TForm1::Button4Click(QObject* Sender) { loadSlot(3, Sender); }
-void TForm1::Button5Click(QObject* Sender) { loadSlot(4, Sender); }
-
-void TForm1::Button7Click(QObject*)
-{
-    switch (runState_) {
-    case RunState::Running:
-        // Cancel: the run sees this after the line it is writing, an export
-        // after its block.
-        if (export_)
-            export_->stop();
-        setRunState(RunState::Stopping);
-        return;
-    case RunState::Stopping:
-        // A GO delivered while a cancelled run still finishes its line would
-        // start a second run inside the first, maybe on the same file.
-        return;
-    case RunState::Idle:
-        break;
-    }
-
-    const auto memoList = memos();
-    const auto boxList = useBoxes();
-    for (std::size_t k = 0; k < quorlen::kMaxColumns; ++k) {
-        if (quorlen::memoLineCount(*memoList[k]) == 0)
-            boxList[k]->setChecked(false);
-    }
-    quorlen::RunRequest request;
-    for (std::size_t k = 0; k < quorlen::kMaxColumns; ++k)
-        request.slots[k] = slots_[k].get();
-    request.counts = quorlen::effectiveCounts(request.slots);
-
-    const quorlen::DialogChoice lastChoice = saveChoice_;
-    const auto path = quorlen::chooseFile(*chooser_, *SaveDialog1, saveChoice_);
-    if (!path)
-        return;
-    if (const auto format = quorlen::exportFormatOf(saveChoice_.nameFilter)) {
-        // A cancelled export dialog ends the click as a cancelled file dialog.
-        if (!startExport(*format, *path, request.slots))
-            saveChoice_ = lastChoice;
-        return;
-    }
-    {
-        // A large memo takes a moment to read whole the first time.
-        const quorlen::BusyCursor busy;
-        for (const auto& slot : slots_) {
-            if (slot->used())
-                slot->readLines();
-        }
-    }
-    request.path = QFile::encodeName(*path).toStdString();
-    request.decimalSeparator = std::string(1, kRunSeparator);
-    runInWindow(request);
-}
-
-void TForm1::Button6Click(QObject* Sender) { clearSlot(0, Sender); }
-void TForm1::Button8Click(QObject* Sender) { clearSlot(1, Sender); }
-void TForm1::Button9Click(QObject* Sender) { clearSlot(2, Sender); }
-void TForm1::Button10Click(QObject* Sender) { clearSlot(3, Sender); }
-void TForm1::Button11Click(QObject* Sender) { clearSlot(4, Sender); }
-
-// Binds a run to the window: the pump delivers the window's events now and
-// then, the run goes on while Running, and the progress label follows it.
-class TForm1::RunHooks {
-public:
-    explicit RunHooks(TForm1& form) : form_(form) {}
-
-    void pump()
-    {
-        if (throttle_.due())
-            QCoreApplication::processEvents();
-    }
-    bool goOn() const { return form_.Running(); }
-    void progress(std::string_view text) { form_.showProgress(text); }
-
-private:
-    TForm1& form_;
-    quorlen::PumpThrottle<> throttle_;
-};
-
-void TForm1::runInWindow(const quorlen::RunRequest& request)
-{
-    setRunState(RunState::Running);
-    RunHooks hooks(*this);
-    try {
-        // Completed or stopped, the window is idle afterwards.
-        quorlen::runCombinations(request, hooks);
-        setRunState(RunState::Idle);
-    } catch (...) {
-        // Back to idle before the error box, so the next click is a GO. The
-        // lines counted so far may not have reached the disk: show no
-        // progress rather than a figure the file does not hold.
-        setRunState(RunState::Idle);
-        showNoProgress();
-        throw;
-    }
-}
-
-void TForm1::showNoProgress()
-{
-    setCaption(*Label2, QStringLiteral("Done: 0%"));
-    progressShown_.clear();
-}
-
-// The columns as they stand now, written on every core from a thread of the
-// export's own; Cancel, close and failures end it as they end a run. False
-// when the export dialog was cancelled.
-bool TForm1::startExport(quorlen::FileFormat format, const QString& path, const quorlen::SlotRefs& slots)
-{
-    auto rows = quorlen::askForRows(*exportAsker_, format, slots, path, exportChoices_, this);
-    if (!rows)
-        return false;
-    setRunState(RunState::Running);
-    try {
-        export_ = new quorlen::ExportRun(std::move(rows), QFile::encodeName(path).toStdString(),
-                                         {[this](std::string_view text) { showProgress(text); },
-                                          [this](const std::string& failure) { endExport(failure); }},
-                                         this);
-    } catch (...) {
-        setRunState(RunState::Idle);
-        showNoProgress();
-        throw;
-    }
-    return true;
-}
-
-void TForm1::endExport(const std::string& failure)
-{
-    export_->deleteLater();
-    export_ = nullptr;
-    setRunState(RunState::Idle);
-    if (!failure.empty()) {
-        showNoProgress();
-        quorlen::showErrorBox(QString::fromUtf8(failure.data(), static_cast<qsizetype>(failure.size())));
-    }
-    closeIfAsked();
-}
-
-void TForm1::showProgress(std::string_view text)
-{
-    // Called for every line; the label only changes with the shown tenth.
-    if (text == progressShown_)
-        return;
-    progressShown_.assign(text);
-    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    shown.replace(QLatin1Char(kRunSeparator), QString::fromStdString(decimalSeparator_));
-    setCaption(*Label2, shown);
-}
-
-void TForm1::setRunState(RunState state)
-{
-    runState_ = state;
-    Panel1->setText(state == RunState::Running ? QStringLiteral("Cancel") : QStringLiteral("GO"));
-}
-
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    // Closing during a run only marks the window to close once it ends; the
-    // run, and Cancel, go on working until then.
-    if (runState_ != RunState::Idle) {
-        closeAsked_ = true;
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-// After a handler has returned: so a run's error box stays until it is
-// dismissed, and the window closes after it.
-void TForm1::closeIfAsked()
-{
-    if (!closeAsked_ || runState_ != RunState::Idle)
-        return;
-    closeAsked_ = false;
-    close();
-}
-
-void TForm1::pressGo()
-{
-    Panel1->click();
-}
-
-void TForm1::cancelRun()
-{
-    if (Running())
-        Panel1->click();
-}
-
-// The column whose memo or Use box has the focus; column 1 otherwise.
-void TForm1::loadFocusedColumn()
-{
-    const QWidget* focus = focusWidget();
-    const auto memoList = memos();
-    const auto boxList = useBoxes();
-    std::size_t column = 0;
-    for (std::size_t k = 0; k < quorlen::kMaxColumns; ++k) {
-        if (focus == memoList[k] || focus == boxList[k])
-            column = k;
-    }
-    loadButtons()[column]->click();
-}
-
-void TForm1::Memo1Change(QObject*)
-{
-    quorlen::SlotCounts counts{};
-    for (std::size_t k = 0; k < counts.size(); ++k)
-        counts[k] = quorlen::effectiveCount(*slots_[k]);
-    setCaption(*Label1, QString::fromStdString(quorlen::resultsCaption(counts, decimalSeparator_)));
-    setCaption(*Label2, QStringLiteral("Done: 0%"));
-    progressShown_.clear();
 }
 
 void TForm1::FormCreate(QObject*)

@@ -28,7 +28,10 @@ class ExportRun;
 // Load and a Clear button), the results and progress labels, GO and the logo.
 // The controls come from form1.ui; the handlers below are bound to them in
 // the constructor. Everything the window knows lives in its controls, plus
-// the state of its run.
+// the state of its run. One class in three files along its seams:
+// form1.cpp (building and look), form1_columns.cpp (Load, Clear, the keys
+// of a memo and the estimate), form1_go.cpp (GO, Cancel, the window's run
+// and the exports).
 class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "memo_slot.h"
 
 #include "ansi_text.h"
+#include "memo_text.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -57,20 +58,12 @@ void MemoSlot::readLines() const
 
 void MemoSlot::encodeLines() const
 {
-    // The raw text separates blocks by U+2029, which a block itself never
-    // holds; one pass over it is far quicker than visiting every block.
     const QString raw = memo_.document()->toRawText();
     lines_ = PaddedLines();
     lines_.reserve(static_cast<std::size_t>(memo_.document()->blockCount()), static_cast<std::size_t>(raw.size()));
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype end = raw.indexOf(QChar::ParagraphSeparator, from);
-        const QStringView text = QStringView(raw).mid(from, (end < 0 ? raw.size() : end) - from);
+    forEachRawBlock(raw, [this](QStringView text) {
         lines_.appendWith([text](std::string& out) { appendBytesOfText(out, text); });
-        if (end < 0)
-            break;
-        from = end + 1;
-    }
+    });
     encoded_ = true;
 }
 

@@ -10,14 +10,14 @@ namespace quorlen {
 
 namespace {
 
-// The document's raw text separates lines by U+2029 where memo text has '\n'.
+// Whether raw text holds the lines of memo text.
 bool sameText(QStringView raw, QStringView text)
 {
     if (raw.size() != text.size())
         return false;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const QChar r = raw[i];
-        if (r != text[i] && !(r == QChar::ParagraphSeparator && text[i] == QLatin1Char('\n')))
+        if (r != text[i] && !(r == kRawBlockEnd && text[i] == QLatin1Char('\n')))
             return false;
     }
     return true;

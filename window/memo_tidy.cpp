@@ -34,16 +34,8 @@ struct MemoLines {
 
 MemoLines splitLines(const QString& raw)
 {
-    // Blocks of the raw text end at U+2029, which no block holds.
     MemoLines out;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype end = raw.indexOf(QChar::ParagraphSeparator, from);
-        out.lines.push_back(QStringView(raw).mid(from, (end < 0 ? raw.size() : end) - from));
-        if (end < 0)
-            break;
-        from = end + 1;
-    }
+    forEachRawBlock(raw, [&out](QStringView line) { out.lines.push_back(line); });
     if (out.lines.back().isEmpty()) {
         out.lines.pop_back();
         out.finalBreak = !out.lines.empty();

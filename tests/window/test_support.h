@@ -2,6 +2,7 @@
 
 #include "file_chooser.h"
 
+#include <QByteArray>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QFileDialog;
+class QLineEdit;
 
 namespace quorlen::test {
 
@@ -59,8 +61,39 @@ private:
     QTimer timer_;
 };
 
+// Drives the real file dialogs while it lives. Each showing is noted from
+// its Show event, when it opens, so two showings count as two however close
+// together they come; on every tick while a dialog is up, answer runs on it
+// and its file name box, again on the next tick if the dialog stays open.
+// An error box that comes instead is noted and dismissed.
+class RealDialogDriver final : public QObject {
+public:
+    struct Showing {
+        QString dialog;        // the dialog's objectName
+        QStringList selected;  // selectedFiles() when it opened
+    };
+    using Answer = std::function<void(QFileDialog& dialog, QLineEdit& fileName)>;
+
+    explicit RealDialogDriver(Answer answer);
+    ~RealDialogDriver() override;
+
+    std::vector<Showing> showings;
+    bool unexpectedBox = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void drive();
+    Answer answer_;
+    QTimer timer_;
+};
+
 // Writes bytes to path, replacing the file.
 void writeBytes(const QString& path, std::string_view bytes);
+
+// The bytes of the file at path, or "<missing>" when it cannot be read.
+QByteArray readBytes(const QString& path);
 
 } // namespace quorlen::test
 

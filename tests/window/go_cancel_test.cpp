@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +22,10 @@
 #include <optional>
 #include <string>
 
+using quorlen::test::readBytes;
 using quorlen::test::StubChooser;
 
-class RunControlTest : public QObject {
+class GoCancelTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -50,7 +50,6 @@ private Q_SLOTS:
 private:
     TForm1& form() { return *form_; }
     QString path(const QString& name) const { return dir_->filePath(name); }
-    QByteArray contents(const QString& file) const;
     // Clicks GO; the save dialog answers path, and `duringFirstPump` runs
     // when the run first lets the window's events through.
     void go(const std::optional<QString>& answer, std::function<void()> duringFirstPump = {});
@@ -60,7 +59,7 @@ private:
     std::optional<TForm1> form_;
 };
 
-void RunControlTest::init()
+void GoCancelTest::init()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     dir_.emplace();
@@ -70,7 +69,7 @@ void RunControlTest::init()
     form_->setFileChooser(*chooser_);
 }
 
-void RunControlTest::cleanup()
+void GoCancelTest::cleanup()
 {
     form_.reset();
     QVERIFY2(chooser_->answers.empty(), "a dialog the test expected did not open");
@@ -78,15 +77,7 @@ void RunControlTest::cleanup()
     dir_.reset();
 }
 
-QByteArray RunControlTest::contents(const QString& file) const
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-void RunControlTest::go(const std::optional<QString>& answer, std::function<void()> duringFirstPump)
+void GoCancelTest::go(const std::optional<QString>& answer, std::function<void()> duringFirstPump)
 {
     chooser_->answers.push_back({answer, {}});
     if (duringFirstPump)
@@ -94,7 +85,7 @@ void RunControlTest::go(const std::optional<QString>& answer, std::function<void
     QTest::mouseClick(form().Panel1, Qt::LeftButton);
 }
 
-void RunControlTest::allMemosEmptyWriteOneEmptyLine()
+void GoCancelTest::allMemosEmptyWriteOneEmptyLine()
 {
     for (QCheckBox* box : {form().CheckBox3, form().CheckBox4, form().CheckBox5})
         box->setChecked(true);
@@ -103,13 +94,13 @@ void RunControlTest::allMemosEmptyWriteOneEmptyLine()
 
     for (QCheckBox* box : {form().CheckBox1, form().CheckBox2, form().CheckBox3, form().CheckBox4, form().CheckBox5})
         QVERIFY(!box->isChecked());
-    QCOMPARE(contents(path(QStringLiteral("out.txt"))), QByteArray("\r\n"));
+    QCOMPARE(readBytes(path(QStringLiteral("out.txt"))), QByteArray("\r\n"));
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 100%"));
     QCOMPARE(form().Label1->text(), QStringLiteral("Results: 1"));
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
 }
 
-void RunControlTest::cancelledSaveDialogTouchesNoFile()
+void GoCancelTest::cancelledSaveDialogTouchesNoFile()
 {
     form().Memo1->setPlainText(QStringLiteral("a"));
     go(std::nullopt);
@@ -124,7 +115,7 @@ void RunControlTest::cancelledSaveDialogTouchesNoFile()
     QCOMPARE(chooser_->showings.size(), std::size_t{2});
 }
 
-void RunControlTest::completedRun_data()
+void GoCancelTest::completedRun_data()
 {
     QTest::addColumn<QString>("memo1");
     QTest::addColumn<QString>("memo2");
@@ -141,7 +132,7 @@ void RunControlTest::completedRun_data()
         << longLine << QStringLiteral("z") << (longLine.toLatin1() + " z\r\n");
 }
 
-void RunControlTest::completedRun()
+void GoCancelTest::completedRun()
 {
     QFETCH(QString, memo1);
     QFETCH(QString, memo2);
@@ -153,12 +144,12 @@ void RunControlTest::completedRun()
 
     go(out);
 
-    QCOMPARE(contents(out), expected);
+    QCOMPARE(readBytes(out), expected);
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 100%"));
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
 }
 
-void RunControlTest::cancelStopsAfterTheLineBeingFormed()
+void GoCancelTest::cancelStopsAfterTheLineBeingFormed()
 {
     form().Memo1->setPlainText(QStringLiteral("a\nb"));
     form().Memo2->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
@@ -170,14 +161,14 @@ void RunControlTest::cancelStopsAfterTheLineBeingFormed()
     });
 
     QCOMPARE(captionDuringRun, QStringLiteral("Cancel"));
-    QCOMPARE(contents(out), QByteArray("a 1\r\n"));
+    QCOMPARE(readBytes(out), QByteArray("a 1\r\n"));
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 10%"));
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
     go(std::nullopt); // idle again: a GO
     QCOMPARE(chooser_->showings.size(), std::size_t{2});
 }
 
-void RunControlTest::changesDuringARunReachLaterLines_data()
+void GoCancelTest::changesDuringARunReachLaterLines_data()
 {
     QTest::addColumn<QString>("memo5");
     QTest::addColumn<QString>("change");
@@ -195,7 +186,7 @@ void RunControlTest::changesDuringARunReachLaterLines_data()
         << QString() << QStringLiteral("type 2") << QByteArray("a x\r\na y!\r\nb x\r\nb y!\r\n");
 }
 
-void RunControlTest::changesDuringARunReachLaterLines()
+void GoCancelTest::changesDuringARunReachLaterLines()
 {
     QFETCH(QString, memo5);
     QFETCH(QString, change);
@@ -226,12 +217,12 @@ void RunControlTest::changesDuringARunReachLaterLines()
         progressAfterChange = form().Label2->text();
     });
 
-    QCOMPARE(contents(out), expected);
+    QCOMPARE(readBytes(out), expected);
     QCOMPARE(progressAfterChange, QStringLiteral("Done: 0%"));
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 100%"));
 }
 
-void RunControlTest::goWhileACancelledRunStopsIsIgnored()
+void GoCancelTest::goWhileACancelledRunStopsIsIgnored()
 {
     form().Memo1->setPlainText(QStringLiteral("a\nb\nc"));
     const QString out = path(QStringLiteral("out.txt"));
@@ -242,11 +233,11 @@ void RunControlTest::goWhileACancelledRunStopsIsIgnored()
     });
 
     QCOMPARE(chooser_->showings.size(), std::size_t{1});
-    QCOMPARE(contents(out), QByteArray("a\r\n"));
+    QCOMPARE(readBytes(out), QByteArray("a\r\n"));
     QCOMPARE(form().Panel1->text(), QStringLiteral("GO"));
 }
 
-void RunControlTest::closingDuringARunWaitsForItsEnd()
+void GoCancelTest::closingDuringARunWaitsForItsEnd()
 {
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
@@ -259,7 +250,7 @@ void RunControlTest::closingDuringARunWaitsForItsEnd()
     });
 
     QVERIFY(visibleAfterClose);
-    QCOMPARE(contents(out), QByteArray("a\r\nb\r\nc\r\n")); // the run went on to its end
+    QCOMPARE(readBytes(out), QByteArray("a\r\nb\r\nc\r\n")); // the run went on to its end
     QTRY_VERIFY(!form().isVisible());
 
     // Closing, then Cancel: the run stops after its line and the window closes.
@@ -269,11 +260,11 @@ void RunControlTest::closingDuringARunWaitsForItsEnd()
         form().close();
         QTest::mouseClick(form().Panel1, Qt::LeftButton);
     });
-    QCOMPARE(contents(out), QByteArray("a\r\n"));
+    QCOMPARE(readBytes(out), QByteArray("a\r\n"));
     QTRY_VERIFY(!form().isVisible());
 }
 
-void RunControlTest::closingDuringAFailingRunWaitsForTheErrorBox()
+void GoCancelTest::closingDuringAFailingRunWaitsForTheErrorBox()
 {
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
@@ -291,7 +282,7 @@ void RunControlTest::closingDuringAFailingRunWaitsForTheErrorBox()
 
 // A locale change during a run reaches the progress label with the next
 // figure, not with the next run.
-void RunControlTest::progressTakesTheSeparatorOfTheMoment()
+void GoCancelTest::progressTakesTheSeparatorOfTheMoment()
 {
     QString keywords;
     for (int i = 0; i < 3000; ++i)
@@ -316,7 +307,7 @@ void RunControlTest::progressTakesTheSeparatorOfTheMoment()
     QVERIFY2(figure.contains(QLatin1Char(',')), qPrintable(figure));
 }
 
-void RunControlTest::failuresShowTheFileAndReturnToGo_data()
+void GoCancelTest::failuresShowTheFileAndReturnToGo_data()
 {
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("message");
@@ -327,7 +318,7 @@ void RunControlTest::failuresShowTheFileAndReturnToGo_data()
                                << QStringLiteral("Cannot write file /dev/full: No space left on device.");
 }
 
-void RunControlTest::failuresShowTheFileAndReturnToGo()
+void GoCancelTest::failuresShowTheFileAndReturnToGo()
 {
     QFETCH(QString, out);
     QFETCH(QString, message);
@@ -347,7 +338,7 @@ void RunControlTest::failuresShowTheFileAndReturnToGo()
 
 // The one test that goes through the real save dialog: no question before
 // replacing a file, and the next GO starts on the path chosen before.
-void RunControlTest::realSaveDialog()
+void GoCancelTest::realSaveDialog()
 {
     quorlen::DialogFileChooser real;
     form().setFileChooser(real);
@@ -357,52 +348,28 @@ void RunControlTest::realSaveDialog()
     const QString out = path(QStringLiteral("result.txt"));
     quorlen::test::writeBytes(out, "old");
 
-    QStringList proposed;
-    bool unexpectedBox = false;
-    // Return may not close the dialog at once on a loaded machine (its
-    // completion list takes the key): the name is typed again on the next
-    // tick, but each showing proposes once.
-    bool shown = false;
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, this, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            unexpectedBox = true;
-            box->reject();
-            return;
-        }
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog || !dialog->isVisible()) {
-            shown = false;
-            return;
-        }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            dialog->reject();
-            return;
-        }
-        if (!shown)
-            proposed << dialog->selectedFiles().value(0);
-        shown = true;
-        // Typed, so that the name's completion list comes up as it does
-        // for a person.
-        name->clear();
-        QTest::keyClicks(name, out);
-        QTest::keyClick(name, Qt::Key_Return);
+    // Typed, so that the name's completion list comes up as it does for a
+    // person. Return may not close the dialog at once on a loaded machine
+    // (the completion list takes the key): the name is then typed again on
+    // the next tick, and the showing still counts once.
+    quorlen::test::RealDialogDriver driver([&](QFileDialog&, QLineEdit& name) {
+        name.clear();
+        QTest::keyClicks(&name, out);
+        QTest::keyClick(&name, Qt::Key_Return);
     });
-    driver.start(10);
     QTest::mouseClick(form().Panel1, Qt::LeftButton);
-    QCOMPARE(contents(out), QByteArray("one\r\ntwo\r\n"));
+    QCOMPARE(readBytes(out), QByteArray("one\r\ntwo\r\n"));
     QVERIFY(!QApplication::activePopupWidget()); // it would take the next click
     form().Memo1->setPlainText(QStringLiteral("three"));
+    // No tick need fall between the two showings for both to count.
     QTest::mouseClick(form().Panel1, Qt::LeftButton);
-    driver.stop();
 
-    QVERIFY(!unexpectedBox);
-    QCOMPARE(contents(out), QByteArray("three\r\n"));
-    QCOMPARE(proposed.size(), 2);
-    QCOMPARE(proposed.at(1), out);
+    QVERIFY(!driver.unexpectedBox);
+    QCOMPARE(readBytes(out), QByteArray("three\r\n"));
+    QCOMPARE(driver.showings.size(), std::size_t{2});
+    QCOMPARE(driver.showings.at(0).dialog, QStringLiteral("SaveDialog1"));
+    QCOMPARE(driver.showings.at(1).selected.value(0), out);
 }
 
-QUORLEN_TEST_MAIN(RunControlTest)
-#include "run_control_test.moc"
+QUORLEN_TEST_MAIN(GoCancelTest)
+#include "go_cancel_test.moc"
