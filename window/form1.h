@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/live_run/combination_run.h"
-#include "export_dialog.h"
+#include "export_asker.h"
 #include "file_chooser.h"
 #include "memo_slot.h"
 #include "ui_form1.h"
