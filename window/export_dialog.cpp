@@ -1,6 +1,5 @@
 #include "export_dialog.h"
 
-#include "ansi_text.h"
 #include "busy_cursor.h"
 #include "export_preview.h"
 
@@ -22,8 +21,8 @@
 #include <limits>
 #include <vector>
 
-// The export dialog's fields: building them, their names, what each choice
-// leaves open, and the choices and format they make.
+// The export dialog's fields: building them, their layout, tab order and
+// names.
 
 namespace quorlen {
 
@@ -62,24 +61,6 @@ QComboBox* nameSource(QWidget& parent, const ExportColumns& columns, const std::
             box->setCurrentIndex(static_cast<int>(column) + 1);
     }
     return box;
-}
-
-// The column (among those that take part) a source box names, if any.
-std::optional<std::size_t> columnOf(const QComboBox& source)
-{
-    if (source.currentIndex() <= 0)
-        return std::nullopt;
-    return static_cast<std::size_t>(source.currentIndex() - 1);
-}
-
-// The status box's entries, after "Not set".
-constexpr KeywordStatus kStatuses[] = {KeywordStatus::Enabled, KeywordStatus::Paused};
-
-std::optional<KeywordStatus> statusOf(const QComboBox& box)
-{
-    if (box.currentIndex() <= 0)
-        return std::nullopt;
-    return kStatuses[box.currentIndex() - 1];
 }
 
 } // namespace
@@ -166,10 +147,12 @@ void ExportDialog::buildFields(const ExportChoices& last)
     finalUrl_ = new QLineEdit(last.finalUrl, this);
     finalUrl_->setPlaceholderText(QStringLiteral("the ad's"));
     status_ = new QComboBox(this);
-    status_->addItems({QStringLiteral("Not set (enabled)"), QStringLiteral("Enabled"), QStringLiteral("Paused")});
+    // Each entry holds its status, or nothing for the platform's default.
+    status_->addItem(QStringLiteral("Not set (enabled)"));
+    status_->addItem(QStringLiteral("Enabled"), static_cast<int>(KeywordStatus::Enabled));
+    status_->addItem(QStringLiteral("Paused"), static_cast<int>(KeywordStatus::Paused));
     if (last.status)
-        status_->setCurrentIndex(
-            static_cast<int>(std::find(std::begin(kStatuses), std::end(kStatuses), *last.status) - kStatuses) + 1);
+        status_->setCurrentIndex(status_->findData(static_cast<int>(*last.status)));
     createAdGroups_ = new QCheckBox(QStringLiteral("C&reate the ad groups"), this);
     createAdGroups_->setChecked(last.createAdGroups);
 
@@ -330,98 +313,6 @@ void ExportDialog::describeForAssistiveTechnology()
     problem_->setAccessibleDescription(QStringLiteral("Why the rows cannot be written this way"));
     buttons_->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("Write the rows to the file (Enter)"));
     buttons_->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("Write nothing (Escape)"));
-}
-
-void ExportDialog::followChoices()
-{
-    const bool file = format_ != FileFormat::Lines;
-    // Negative keywords take no bid, final URL or status.
-    const bool values = file && !negative_->isChecked();
-    const auto open = [&](QWidget* field, bool enabled) {
-        field->setEnabled(enabled);
-        fields_->labelForField(field)->setEnabled(enabled);
-    };
-    open(campaignSource_, file);
-    open(campaign_, file && campaignSource_->currentIndex() == 0);
-    open(adGroupSource_, file);
-    open(adGroup_, file && adGroupSource_->currentIndex() == 0);
-    for (QWidget* field : {static_cast<QWidget*>(bid_), static_cast<QWidget*>(finalUrl_), static_cast<QWidget*>(status_)})
-        open(field, values);
-    // Only the Microsoft file creates ad groups.
-    createAdGroups_->setEnabled(format_ == FileFormat::MicrosoftAds);
-    rowsPerFile_->setEnabled(split_->isChecked());
-    rowsPerFileLabel_->setEnabled(split_->isChecked());
-}
-
-std::size_t ExportDialog::matchCount() const
-{
-    const QCheckBox* const boxes[] = {broad_, phrase_, exact_};
-    return static_cast<std::size_t>(
-        std::count_if(std::begin(boxes), std::end(boxes), [](const QCheckBox* box) { return box->isChecked(); }));
-}
-
-std::uint64_t ExportDialog::orderCount() const
-{
-    return everyOrder_->isChecked() && everyOrder_->isEnabled() ? columnOrderCount(columns_.lines.size()) : 1;
-}
-
-ColumnOrders ExportDialog::orders() const
-{
-    return orderCount() > 1 ? ColumnOrders::All : ColumnOrders::Given;
-}
-
-ExportChoices ExportDialog::choices() const
-{
-    ExportChoices choices;
-    choices.broad = broad_->isChecked();
-    choices.phrase = phrase_->isChecked();
-    choices.exact = exact_->isChecked();
-    choices.negative = negative_->isChecked();
-    choices.everyOrder = everyOrder_->isChecked();
-    if (campaign_->text() != defaultCampaign_)
-        choices.campaign = campaign_->text();
-    if (const auto column = columnOf(*campaignSource_))
-        choices.campaignSlot = columns_.slots[*column];
-    choices.adGroup = adGroup_->text();
-    if (const auto column = columnOf(*adGroupSource_))
-        choices.adGroupSlot = columns_.slots[*column];
-    choices.bid = bid_->text();
-    choices.finalUrl = finalUrl_->text();
-    choices.status = statusOf(*status_);
-    choices.createAdGroups = createAdGroups_->isChecked();
-    choices.split = split_->isChecked();
-    choices.rowsPerFile = static_cast<std::uint64_t>(rowsPerFile_->value());
-    return choices;
-}
-
-RowFormat ExportDialog::rowFormat() const
-{
-    RowFormat format;
-    format.file = format_;
-    const std::pair<QCheckBox*, MatchType> types[] = {
-        {broad_, MatchType::Broad}, {phrase_, MatchType::Phrase}, {exact_, MatchType::Exact}};
-    for (const auto& [box, type] : types) {
-        if (box->isChecked())
-            format.matches.push_back(type);
-    }
-    format.negative = negative_->isChecked();
-    if (format_ == FileFormat::Lines)
-        return format;
-    format.campaignColumn = columnOf(*campaignSource_);
-    if (!format.campaignColumn)
-        format.campaign = bytesOfText(campaign_->text());
-    format.adGroupColumn = columnOf(*adGroupSource_);
-    if (!format.adGroupColumn)
-        format.adGroup = bytesOfText(adGroup_->text());
-    if (!format.negative) {
-        // A blank is never part of an amount or an address.
-        format.bid = bytesOfText(bid_->text().trimmed());
-        format.finalUrl = bytesOfText(finalUrl_->text().trimmed());
-        format.status = statusOf(*status_);
-    }
-    if (format_ == FileFormat::MicrosoftAds)
-        format.createAdGroups = createAdGroups_->isChecked();
-    return format;
 }
 
 } // namespace quorlen

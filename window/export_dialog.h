@@ -41,8 +41,9 @@ struct ExportRows {
 // whether to split it into files; it shows the rows it will write, how many
 // break the platforms' limits, and the first rows as the file will hold
 // them, formed by the rows the export writes. A choice the file cannot take
-// is told at once, and OK waits until it is put right. One class in two
-// files: export_dialog.cpp (the fields and the format they make) and
+// is told at once, and OK waits until it is put right. One class in three
+// files: export_dialog.cpp (building the fields), export_dialog_choices.cpp
+// (what each choice leaves open, the choices and format they make) and
 // export_dialog_rows.cpp (the rows they make: figures, preview, OK).
 class ExportDialog final : public QDialog {
 public:
@@ -68,6 +69,8 @@ private:
     void orderTabs();
     void nameControls();
     void describeForAssistiveTechnology();
+
+    // export_dialog_choices.cpp
     void followChoices(); // enables what the other choices leave open
     std::size_t matchCount() const;
     // The orders the rows are written in: k! when every order is asked for.
