@@ -50,10 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"beyond 64 bits", "k.csv", 1, WideCount::parse("100000000000000000000").value(),
                   WideCount::parse("100000000000000000000").value(),
                   {"k-000000000000000000001.csv", "k-000000000000000000002.csv", "k-100000000000000000000.csv"}}),
-    [](const testing::TestParamInfo<NamesCase>& info) {
+    [](const testing::TestParamInfo<NamesCase>& c) {
         std::string name;
-        for (const char c : std::string(info.param.what))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        for (const char ch : std::string(c.param.what))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
 
