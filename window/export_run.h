@@ -67,8 +67,8 @@ public:
     // Stops the writing and waits for it.
     ~ExportRun() override;
 
-    // The writer stops at its next block, or the wait for a FIFO's reader
-    // ends; finished follows.
+    // The writer stops where it checks its stop flag, or the wait for a
+    // FIFO's reader ends; finished follows.
     void stop() { stop_.store(1); }
 
 private:

@@ -124,6 +124,9 @@ bool TForm1::startExport(quorlen::FileFormat format, const QString& path, const 
     if (!rows)
         return false;
     setRunState(RunState::Running);
+    // The last run's figure would stand while the export waits for its file
+    // (a FIFO's reader).
+    showNoProgress();
     try {
         export_ = new quorlen::ExportRun(std::move(rows->rows),
                                          {QFile::encodeName(path).toStdString(), rows->rowsPerFile, std::move(rows->head)},

@@ -345,6 +345,7 @@ void ExportRunTest::failedSplitExportTellsTheFilesThatHoldTheRows()
 void ExportRunTest::exportToAFifoWaitsForItsReaderWithTheWindowLive()
 {
     fillTwoColumns();
+    form().Label2->setText(QStringLiteral("Done: 100%")); // the last run's
     const QString fifo = path(QStringLiteral("fifo.csv"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     quorlen::test::ErrorBoxCatcher catcher;
@@ -355,6 +356,7 @@ void ExportRunTest::exportToAFifoWaitsForItsReaderWithTheWindowLive()
     // No reader: the export waits on its own thread, and the window goes on.
     QVERIFY(exporting());
     QCOMPARE(form().Panel1->text(), QStringLiteral("Cancel"));
+    QCOMPARE(form().Label2->text(), QStringLiteral("Done: 0%"));
     bool delivered = false;
     QTimer::singleShot(0, this, [&] { delivered = true; });
     QTRY_VERIFY(delivered);
