@@ -1,26 +1,29 @@
 #include "export_dialog.h"
 
-#include "ansi_text.h"
 #include "busy_cursor.h"
 #include "engine/limits/row_limits.h"
-#include "engine/rows/row_source.h"
-#include "engine/sequence/column_orders.h"
+#include "export_preview.h"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
+#include <limits>
+#include <vector>
+
+// The export dialog's fields: building them, their layout, tab order and
+// names.
 
 namespace quorlen {
 
@@ -39,22 +42,25 @@ QString titleOf(FileFormat format)
     return QStringLiteral("Export keywords with match types");
 }
 
-QString countText(const WideCount& count)
-{
-    return QString::fromStdString(count.toString());
-}
-
-// Keywords become rows once per match type; so do those over a limit.
-WideCount times(const WideCount& count, std::size_t factor)
-{
-    return count * WideCount(factor);
-}
-
 QCheckBox* addBox(QWidget& parent, QLayout& layout, const QString& text, bool checked)
 {
     auto* box = new QCheckBox(text, &parent);
     box->setChecked(checked);
     layout.addWidget(box);
+    return box;
+}
+
+// A name typed below, or each row's keyword of a column that takes part.
+QComboBox* nameSource(QWidget& parent, const ExportColumns& columns, const std::optional<std::size_t>& lastSlot)
+{
+    auto* box = new QComboBox(&parent);
+    box->addItem(QStringLiteral("The name below"));
+    for (std::size_t column = 0; column < columns.slots.size(); ++column) {
+        const std::size_t slot = columns.slots[column];
+        box->addItem(QStringLiteral("The keywords of column %1").arg(slot + 1));
+        if (lastSlot == slot)
+            box->setCurrentIndex(static_cast<int>(column) + 1);
+    }
     return box;
 }
 
@@ -75,13 +81,54 @@ ExportDialog::ExportDialog(FileFormat format, const ExportColumns& columns, cons
     build(last);
     nameControls();
     describeForAssistiveTechnology();
-    showFigures();
-    followAdGroupSource();
+    refresh();
 }
 
 void ExportDialog::build(const ExportChoices& last)
 {
+    buildFields(last);
+    buildSplit(last);
+    buildFigures();
+    preview_ = new QPlainTextEdit(this);
+    preview_->setReadOnly(true);
+    // Read, scrolled and copied from the keyboard like any text.
+    preview_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    preview_->setTabChangesFocus(true);
+    preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics metrics(preview_->font());
+    const int lines = static_cast<int>(kPreviewRows) + 3;
+    preview_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('M')) * 64,
+                             metrics.lineSpacing() * lines + 4 * preview_->frameWidth()
+                                 + static_cast<int>(2 * preview_->document()->documentMargin()));
+    previewLabel_ = new QLabel(QStringLiteral("Pre&view of the file's first rows:"), this);
+    previewLabel_->setBuddy(preview_);
+    problem_ = new QLabel(this);
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: #B00020"));
+    problem_->hide();
+
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons_->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &ExportDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &ExportDialog::reject);
+    layOut();
+    orderTabs();
+
+    for (QCheckBox* box : {broad_, phrase_, exact_, negative_, everyOrder_, createAdGroups_, split_})
+        connect(box, &QCheckBox::toggled, this, &ExportDialog::refresh);
+    for (QComboBox* box : {campaignSource_, adGroupSource_, status_})
+        connect(box, &QComboBox::currentIndexChanged, this, &ExportDialog::refresh);
+    for (QLineEdit* field : {campaign_, adGroup_, bid_, finalUrl_})
+        connect(field, &QLineEdit::textChanged, this, &ExportDialog::refresh);
+    connect(rowsPerFile_, &QSpinBox::valueChanged, this, &ExportDialog::refresh);
+    broad_->setFocus();
+}
+
+void ExportDialog::buildFields(const ExportChoices& last)
+{
     auto* matches = new QGroupBox(QStringLiteral("Match types"), this);
+    matches->setObjectName(QStringLiteral("matchTypes"));
     auto* matchRow = new QHBoxLayout(matches);
     broad_ = addBox(*matches, *matchRow, QStringLiteral("&Broad"), last.broad);
     phrase_ = addBox(*matches, *matchRow, QStringLiteral("&Phrase"), last.phrase);
@@ -94,93 +141,134 @@ void ExportDialog::build(const ExportChoices& last)
     // One column has one order; the tick is kept for the next export.
     everyOrder_->setEnabled(columns_.lines.size() > 1);
 
+    campaignSource_ = nameSource(*this, columns_, last.campaignSlot);
     campaign_ = new QLineEdit(last.campaign.value_or(defaultCampaign_), this);
-    adGroupSource_ = new QComboBox(this);
-    adGroupSource_->addItem(QStringLiteral("The name below"));
-    for (std::size_t column = 0; column < columns_.slots.size(); ++column) {
-        const std::size_t slot = columns_.slots[column];
-        adGroupSource_->addItem(QStringLiteral("The keywords of column %1").arg(slot + 1));
-        if (last.adGroupSlot == slot)
-            adGroupSource_->setCurrentIndex(static_cast<int>(column) + 1);
-    }
+    adGroupSource_ = nameSource(*this, columns_, last.adGroupSlot);
     adGroup_ = new QLineEdit(last.adGroup, this);
+    bid_ = new QLineEdit(last.bid, this);
+    bid_->setPlaceholderText(QStringLiteral("the ad group's"));
+    finalUrl_ = new QLineEdit(last.finalUrl, this);
+    finalUrl_->setPlaceholderText(QStringLiteral("the ad's"));
+    status_ = new QComboBox(this);
+    // Each entry holds its status, or nothing for the platform's default.
+    status_->addItem(QStringLiteral("Not set (enabled)"));
+    status_->addItem(QStringLiteral("Enabled"), static_cast<int>(KeywordStatus::Enabled));
+    status_->addItem(QStringLiteral("Paused"), static_cast<int>(KeywordStatus::Paused));
+    if (last.status)
+        status_->setCurrentIndex(status_->findData(static_cast<int>(*last.status)));
+    createAdGroups_ = new QCheckBox(QStringLiteral("C&reate the ad groups"), this);
+    createAdGroups_->setChecked(last.createAdGroups);
 
-    auto* fields = new QFormLayout;
+    fields_ = new QFormLayout;
     const auto addField = [&](const QString& label, QWidget* field) {
         auto* caption = new QLabel(label, this);
         caption->setBuddy(field);
-        fields->addRow(caption, field);
+        fields_->addRow(caption, field);
     };
+    addField(QStringLiteral("Campaign &from:"), campaignSource_);
     addField(QStringLiteral("&Campaign:"), campaign_);
     addField(QStringLiteral("Ad &group:"), adGroupSource_);
     addField(QStringLiteral("Ad group na&me:"), adGroup_);
-    // A keyword list has no campaigns or ad groups.
-    const bool file = format_ != FileFormat::Lines;
-    for (QWidget* field : {static_cast<QWidget*>(campaign_), static_cast<QWidget*>(adGroupSource_),
-                           static_cast<QWidget*>(adGroup_)}) {
-        field->setEnabled(file);
-        fields->labelForField(field)->setEnabled(file);
-    }
+    addField(QStringLiteral("B&id (Max CPC):"), bid_);
+    addField(QStringLiteral("Final &URL:"), finalUrl_);
+    addField(QStringLiteral("&Status:"), status_);
+}
 
-    auto* limits = new QGroupBox(QStringLiteral("Rows over the platforms' limits"), this);
-    auto* limitRows = new QVBoxLayout(limits);
-    for (QLabel** label : {&over80_, &over10Words_, &over100_}) {
-        *label = new QLabel(limits);
-        limitRows->addWidget(*label);
-    }
+void ExportDialog::buildSplit(const ExportChoices& last)
+{
+    split_ = new QCheckBox(QStringLiteral("Spli&t into files of at most"), this);
+    split_->setChecked(last.split);
+    rowsPerFile_ = new QSpinBox(this);
+    rowsPerFile_->setRange(1, std::numeric_limits<int>::max());
+    rowsPerFile_->setGroupSeparatorShown(true);
+    rowsPerFile_->setValue(static_cast<int>(std::min<std::uint64_t>(last.rowsPerFile, std::numeric_limits<int>::max())));
+    rowsPerFileLabel_ = new QLabel(QStringLiteral("ro&ws"), this);
+    rowsPerFileLabel_->setBuddy(rowsPerFile_);
+}
+
+void ExportDialog::buildFigures()
+{
     rowsLabel_ = new QLabel(this);
-    problem_ = new QLabel(this);
-    problem_->setWordWrap(true);
-    problem_->setStyleSheet(QStringLiteral("color: #B00020"));
-    problem_->hide();
+    for (QLabel** label : {&over80_, &over10Words_, &over100_, &refusedChars_, &breakingAny_})
+        *label = new QLabel(this);
+}
 
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons_->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons_, &QDialogButtonBox::accepted, this, &ExportDialog::accept);
-    connect(buttons_, &QDialogButtonBox::rejected, this, &ExportDialog::reject);
+void ExportDialog::layOut()
+{
+    auto* choices = new QVBoxLayout;
+    choices->addWidget(findChild<QGroupBox*>(QStringLiteral("matchTypes")));
+    choices->addWidget(negative_);
+    choices->addWidget(everyOrder_);
+    choices->addLayout(fields_);
+    choices->addWidget(createAdGroups_);
+    auto* splitRow = new QHBoxLayout;
+    splitRow->addWidget(split_);
+    splitRow->addWidget(rowsPerFile_);
+    splitRow->addWidget(rowsPerFileLabel_);
+    splitRow->addStretch();
+    choices->addLayout(splitRow);
+    choices->addStretch();
 
+    auto* limits = new QGroupBox(QStringLiteral("Rows the platforms would refuse"), this);
+    auto* limitRows = new QVBoxLayout(limits);
+    for (QLabel* label : {over80_, over10Words_, over100_, refusedChars_, breakingAny_})
+        limitRows->addWidget(label);
+    auto* rows = new QVBoxLayout;
+    rows->addWidget(rowsLabel_);
+    rows->addWidget(limits);
+    rows->addWidget(previewLabel_);
+    rows->addWidget(preview_, 1);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(choices);
+    columns->addLayout(rows, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(matches);
-    layout->addWidget(negative_);
-    layout->addWidget(everyOrder_);
-    layout->addLayout(fields);
-    layout->addWidget(rowsLabel_);
-    layout->addWidget(limits);
+    layout->addLayout(columns);
     layout->addWidget(problem_);
     layout->addWidget(buttons_);
+}
 
-    for (QCheckBox* box : {broad_, phrase_, exact_, everyOrder_})
-        connect(box, &QCheckBox::toggled, this, &ExportDialog::showFigures);
-    connect(adGroupSource_, &QComboBox::currentIndexChanged, this, &ExportDialog::followAdGroupSource);
-
-    setTabOrder(broad_, phrase_);
-    setTabOrder(phrase_, exact_);
-    setTabOrder(exact_, negative_);
-    setTabOrder(negative_, everyOrder_);
-    setTabOrder(everyOrder_, campaign_);
-    setTabOrder(campaign_, adGroupSource_);
-    setTabOrder(adGroupSource_, adGroup_);
-    setTabOrder(adGroup_, buttons_->button(QDialogButtonBox::Ok));
-    setTabOrder(buttons_->button(QDialogButtonBox::Ok), buttons_->button(QDialogButtonBox::Cancel));
-    broad_->setFocus();
+void ExportDialog::orderTabs()
+{
+    const std::vector<QWidget*> order{broad_,  phrase_,   exact_,          negative_, everyOrder_,  campaignSource_,
+                                      campaign_, adGroupSource_, adGroup_, bid_,      finalUrl_,    status_,
+                                      createAdGroups_, split_, rowsPerFile_, preview_,
+                                      buttons_->button(QDialogButtonBox::Ok),
+                                      buttons_->button(QDialogButtonBox::Cancel)};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void ExportDialog::nameControls()
 {
-    broad_->setObjectName(QStringLiteral("broad"));
-    phrase_->setObjectName(QStringLiteral("phrase"));
-    exact_->setObjectName(QStringLiteral("exact"));
-    negative_->setObjectName(QStringLiteral("negative"));
-    everyOrder_->setObjectName(QStringLiteral("everyOrder"));
-    campaign_->setObjectName(QStringLiteral("campaign"));
-    adGroupSource_->setObjectName(QStringLiteral("adGroupSource"));
-    adGroup_->setObjectName(QStringLiteral("adGroup"));
-    rowsLabel_->setObjectName(QStringLiteral("rows"));
-    over80_->setObjectName(QStringLiteral("over80Chars"));
-    over10Words_->setObjectName(QStringLiteral("over10Words"));
-    over100_->setObjectName(QStringLiteral("over100Chars"));
-    problem_->setObjectName(QStringLiteral("problem"));
-    buttons_->setObjectName(QStringLiteral("buttons"));
+    const std::pair<QObject*, const char*> names[] = {
+        {broad_, "broad"},
+        {phrase_, "phrase"},
+        {exact_, "exact"},
+        {negative_, "negative"},
+        {everyOrder_, "everyOrder"},
+        {campaignSource_, "campaignSource"},
+        {campaign_, "campaign"},
+        {adGroupSource_, "adGroupSource"},
+        {adGroup_, "adGroup"},
+        {bid_, "bid"},
+        {finalUrl_, "finalUrl"},
+        {status_, "status"},
+        {createAdGroups_, "createAdGroups"},
+        {split_, "split"},
+        {rowsPerFile_, "rowsPerFile"},
+        {preview_, "preview"},
+        {rowsLabel_, "rows"},
+        {over80_, "over80Chars"},
+        {over10Words_, "over10Words"},
+        {over100_, "over100Chars"},
+        {refusedChars_, "refusedChars"},
+        {breakingAny_, "breakingAny"},
+        {problem_, "problem"},
+        {buttons_, "buttons"},
+    };
+    for (const auto& [object, name] : names)
+        object->setObjectName(QLatin1String(name));
 }
 
 void ExportDialog::describeForAssistiveTechnology()
@@ -192,6 +280,9 @@ void ExportDialog::describeForAssistiveTechnology()
     everyOrder_->setAccessibleName(QStringLiteral("Also in every column order"));
     everyOrder_->setAccessibleDescription(
         QStringLiteral("Write the rows once for every order of the columns, each column's ad group following it"));
+    campaignSource_->setAccessibleName(QStringLiteral("Campaign from"));
+    campaignSource_->setAccessibleDescription(
+        QStringLiteral("Name the campaign below, or take it from the keywords of a column"));
     campaign_->setAccessibleName(QStringLiteral("Campaign"));
     campaign_->setAccessibleDescription(QStringLiteral("The campaign every row belongs to"));
     adGroupSource_->setAccessibleName(QStringLiteral("Ad group"));
@@ -199,136 +290,32 @@ void ExportDialog::describeForAssistiveTechnology()
         QStringLiteral("Name the ad group below, or take it from the keywords of a column"));
     adGroup_->setAccessibleName(QStringLiteral("Ad group name"));
     adGroup_->setAccessibleDescription(QStringLiteral("The ad group every row belongs to"));
+    bid_->setAccessibleName(QStringLiteral("Bid"));
+    bid_->setAccessibleDescription(QStringLiteral(
+        "Every keyword's maximum cost per click in the account's currency, such as 0.75; empty for the ad group's"));
+    finalUrl_->setAccessibleName(QStringLiteral("Final URL"));
+    finalUrl_->setAccessibleDescription(
+        QStringLiteral("Every keyword's landing page, starting with https:// or http://; empty for the ad's"));
+    status_->setAccessibleName(QStringLiteral("Status"));
+    status_->setAccessibleDescription(QStringLiteral("Every keyword's status: enabled or paused"));
+    createAdGroups_->setAccessibleDescription(QStringLiteral(
+        "Create the ad groups the rows name; untick for ad groups that exist in the account"));
+    split_->setAccessibleDescription(QStringLiteral("Write numbered files, each with the file's header"));
+    rowsPerFile_->setAccessibleName(QStringLiteral("Rows per file"));
+    rowsPerFile_->setAccessibleDescription(QStringLiteral("The most rows one file holds"));
+    preview_->setAccessibleName(QStringLiteral("Preview"));
+    preview_->setAccessibleDescription(QStringLiteral("The file's first rows as they will be written"));
     rowsLabel_->setAccessibleDescription(QStringLiteral("Rows the export will write"));
     over80_->setAccessibleDescription(QStringLiteral("Google Ads takes keywords of at most 80 characters"));
     over10Words_->setAccessibleDescription(QStringLiteral("Google Ads takes keywords of at most 10 words"));
     over100_->setAccessibleDescription(
         QStringLiteral("Microsoft Advertising takes keywords of at most 100 characters"));
+    refusedChars_->setAccessibleDescription(
+        QStringLiteral("Google Ads refuses keywords holding some characters, such as a comma"));
+    breakingAny_->setAccessibleDescription(QStringLiteral("Rows over a length limit or holding a refused character"));
     problem_->setAccessibleDescription(QStringLiteral("Why the rows cannot be written this way"));
-    auto* ok = buttons_->button(QDialogButtonBox::Ok);
-    ok->setAccessibleDescription(QStringLiteral("Write the rows to the file (Enter)"));
-    buttons_->button(QDialogButtonBox::Cancel)
-        ->setAccessibleDescription(QStringLiteral("Write nothing (Escape)"));
-}
-
-std::size_t ExportDialog::matchCount() const
-{
-    const QCheckBox* const boxes[] = {broad_, phrase_, exact_};
-    return static_cast<std::size_t>(
-        std::count_if(std::begin(boxes), std::end(boxes), [](const QCheckBox* box) { return box->isChecked(); }));
-}
-
-std::uint64_t ExportDialog::orderCount() const
-{
-    return everyOrder_->isChecked() && everyOrder_->isEnabled() ? columnOrderCount(columns_.lines.size()) : 1;
-}
-
-void ExportDialog::showFigures()
-{
-    const std::size_t matches = matchCount();
-    // A later order writes only the keywords no earlier order formed, so the
-    // figures of every order are counted as such, not as k! times one order's.
-    const std::uint64_t orders = orderCount();
-    const LimitCounts& limits = orders > 1 ? limitsEveryOrder_ : limits_;
-    const auto figure = [&](const WideCount& count) { return countText(times(count, matches)); };
-    QString rows = QStringLiteral("Rows to write: ") + figure(limits.keywords);
-    if (orders > 1)
-        rows += QStringLiteral(" (%1 column orders)").arg(orders);
-    rowsLabel_->setText(rows);
-    over80_->setText(QStringLiteral("Google Ads, over 80 characters: ") + figure(limits.over80Chars));
-    over10Words_->setText(QStringLiteral("Google Ads, over 10 words: ") + figure(limits.over10Words));
-    over100_->setText(QStringLiteral("Microsoft Advertising, over 100 characters: ") + figure(limits.over100Chars));
-    // A file of no rows at all is no export.
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(matches != 0);
-}
-
-void ExportDialog::followAdGroupSource()
-{
-    adGroup_->setEnabled(format_ != FileFormat::Lines && adGroupSource_->currentIndex() == 0);
-}
-
-ExportChoices ExportDialog::choices() const
-{
-    ExportChoices choices;
-    choices.broad = broad_->isChecked();
-    choices.phrase = phrase_->isChecked();
-    choices.exact = exact_->isChecked();
-    choices.negative = negative_->isChecked();
-    choices.everyOrder = everyOrder_->isChecked();
-    if (campaign_->text() != defaultCampaign_)
-        choices.campaign = campaign_->text();
-    choices.adGroup = adGroup_->text();
-    const int source = adGroupSource_->currentIndex();
-    if (source > 0)
-        choices.adGroupSlot = columns_.slots[static_cast<std::size_t>(source - 1)];
-    return choices;
-}
-
-RowFormat ExportDialog::rowFormat() const
-{
-    RowFormat format;
-    format.file = format_;
-    const std::pair<QCheckBox*, MatchType> types[] = {
-        {broad_, MatchType::Broad}, {phrase_, MatchType::Phrase}, {exact_, MatchType::Exact}};
-    for (const auto& [box, type] : types) {
-        if (box->isChecked())
-            format.matches.push_back(type);
-    }
-    format.negative = negative_->isChecked();
-    if (format_ == FileFormat::Lines)
-        return format;
-    format.campaign = bytesOfText(campaign_->text());
-    const int source = adGroupSource_->currentIndex();
-    if (source > 0)
-        format.adGroupColumn = static_cast<std::size_t>(source - 1);
-    else
-        format.adGroup = bytesOfText(adGroup_->text());
-    return format;
-}
-
-void ExportDialog::accept()
-{
-    try {
-        const BusyCursor busy;
-        rows_ = makeRowSource(columns_.lines, rowFormat(), orderCount() > 1 ? ColumnOrders::All : ColumnOrders::Given);
-    } catch (const std::exception& e) {
-        // A format the file cannot take above all; anything else that stops
-        // the rows (memory, a count beyond range) is told the same way.
-        showProblem(QString::fromUtf8(e.what()));
-        return;
-    }
-    QDialog::accept();
-}
-
-void ExportDialog::showProblem(const QString& text)
-{
-    problem_->setText(text);
-    problem_->show();
-    QAccessibleEvent alert(problem_, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
-}
-
-bool DialogExportAsker::ask(ExportDialog& dialog)
-{
-    return dialog.exec() == QDialog::Accepted;
-}
-
-std::unique_ptr<const LineSource> askForRows(ExportAsker& asker, FileFormat format, const SlotRefs& slots,
-                                             const QString& path, ExportChoices& last, QWidget* parent)
-{
-    const ExportColumns columns = [&] {
-        // A large memo takes a moment to read whole.
-        const BusyCursor busy;
-        return exportColumns(slots);
-    }();
-    // The campaign is named after the file unless the user names it.
-    ExportDialog dialog(format, columns, QFileInfo(path).completeBaseName(), last, parent);
-    if (!asker.ask(dialog))
-        return nullptr;
-    std::unique_ptr<const LineSource> rows = dialog.takeRows();
-    if (rows)
-        last = dialog.choices();
-    return rows;
+    buttons_->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("Write the rows to the file (Enter)"));
+    buttons_->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("Write nothing (Escape)"));
 }
 
 } // namespace quorlen

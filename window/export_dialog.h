@@ -3,6 +3,8 @@
 #include "engine/core/line_source.h"
 #include "engine/limits/keyword_limits.h"
 #include "engine/rows/row_format.h"
+#include "engine/sequence/column_orders.h"
+#include "export_choices.h"
 #include "export_columns.h"
 
 #include <QDialog>
@@ -12,35 +14,37 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
 
 namespace quorlen {
 
-// What the export dialog was last confirmed with; the next showing starts
-// from there.
-struct ExportChoices {
-    bool broad = true;
-    bool phrase = false;
-    bool exact = false;
-    bool negative = false;
-    bool everyOrder = false; // the rows once for every order of the columns
-    // Nothing while the campaign is the file's base name, so that the next
-    // file's name is proposed for it.
-    std::optional<QString> campaign;
-    QString adGroup;
-    std::optional<std::size_t> adGroupSlot; // the slot whose keywords name the ad group
+// What an accepted export dialog asks for: the rows, and the files they go
+// to.
+struct ExportRows {
+    std::unique_ptr<const LineSource> rows;
+    std::optional<std::uint64_t> rowsPerFile; // numbered files of at most this many rows
+    std::string head;                         // each numbered file's head (its header rows and records)
 };
 
 // Asks how to write an export: match types, negative, whether in every order
-// of the columns, campaign and ad group, with the rows it will write and how
-// many break the platforms' limits.
-// OK builds the rows, so a format the file cannot take is told here and the
-// dialog stays open for it to be put right.
+// of the columns, campaign and ad group (each a name or a column's
+// keywords), bid, final URL and status, the Microsoft file's ad groups, and
+// whether to split it into files; it shows the rows it will write, how many
+// break the platforms' limits, and the first rows as the file will hold
+// them, formed by the rows the export writes. A choice the file cannot take
+// is told at once, and OK waits until it is put right. One class in three
+// files: export_dialog.cpp (building the fields), export_dialog_choices.cpp
+// (what each choice leaves open, the choices and format they make) and
+// export_dialog_rows.cpp (the rows they make: figures, preview, OK).
 class ExportDialog final : public QDialog {
 public:
     // columns must outlive the dialog.
@@ -49,69 +53,81 @@ public:
 
     ExportChoices choices() const;
     RowFormat rowFormat() const;
-    // The rows built when OK was accepted; empty before.
-    std::unique_ptr<const LineSource> takeRows() { return std::move(rows_); }
+    ColumnOrders orders() const;
+    // What OK accepted; no rows before.
+    ExportRows takeRows();
 
     void accept() override;
 
 private:
+    // export_dialog.cpp
     void build(const ExportChoices& last);
+    void buildFields(const ExportChoices& last);
+    void buildFigures();
+    void buildSplit(const ExportChoices& last);
+    void layOut();
+    void orderTabs();
     void nameControls();
     void describeForAssistiveTechnology();
-    void showFigures();
-    void followAdGroupSource();
-    void showProblem(const QString& text);
+
+    // export_dialog_choices.cpp
+    void followChoices(); // enables what the other choices leave open
     std::size_t matchCount() const;
     // The orders the rows are written in: k! when every order is asked for.
     std::uint64_t orderCount() const;
+
+    // export_dialog_rows.cpp
+    void refresh(); // after any change of choice
+    void showFigures();
+    void showRows();
+    std::optional<QString> problemOf(const RowFormat& format) const;
+    void showProblem(const QString& text);
 
     FileFormat format_;
     const ExportColumns& columns_;
     QString defaultCampaign_;
     LimitCounts limits_;            // the lists in the order given
     LimitCounts limitsEveryOrder_;  // every order, each keyword once
-    std::unique_ptr<const LineSource> rows_;
+
+    // The rows of the choices shown, for the preview and for OK: built again
+    // only when the choices change what they hold.
+    struct Built {
+        RowFormat format;
+        ColumnOrders orders = ColumnOrders::Given;
+        bool wanted = false; // some match type is ticked
+        std::unique_ptr<const LineSource> rows;
+        QString problem; // why there are no rows
+    };
+    std::optional<Built> built_;
+    ExportRows accepted_;
 
     QCheckBox* broad_ = nullptr;
     QCheckBox* phrase_ = nullptr;
     QCheckBox* exact_ = nullptr;
     QCheckBox* negative_ = nullptr;
     QCheckBox* everyOrder_ = nullptr;
+    QComboBox* campaignSource_ = nullptr;
     QLineEdit* campaign_ = nullptr;
     QComboBox* adGroupSource_ = nullptr;
     QLineEdit* adGroup_ = nullptr;
+    QLineEdit* bid_ = nullptr;
+    QLineEdit* finalUrl_ = nullptr;
+    QComboBox* status_ = nullptr;
+    QCheckBox* createAdGroups_ = nullptr;
+    QCheckBox* split_ = nullptr;
+    QSpinBox* rowsPerFile_ = nullptr;
+    QLabel* rowsPerFileLabel_ = nullptr;
+    QPlainTextEdit* preview_ = nullptr;
+    QLabel* previewLabel_ = nullptr;
     QLabel* rowsLabel_ = nullptr;
     QLabel* over80_ = nullptr;
     QLabel* over10Words_ = nullptr;
     QLabel* over100_ = nullptr;
+    QLabel* refusedChars_ = nullptr;
+    QLabel* breakingAny_ = nullptr;
     QLabel* problem_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
+    QFormLayout* fields_ = nullptr;
 };
-
-// Shows the export dialog and answers whether it was accepted. The window
-// asks through this, so tests can answer without a modal loop.
-class ExportAsker {
-public:
-    virtual ~ExportAsker() = default;
-    virtual bool ask(ExportDialog& dialog) = 0;
-
-protected:
-    ExportAsker() = default;
-    ExportAsker(const ExportAsker&) = default;
-    ExportAsker& operator=(const ExportAsker&) = default;
-};
-
-// The real thing: runs the dialog modally.
-class DialogExportAsker final : public ExportAsker {
-public:
-    bool ask(ExportDialog& dialog) override;
-};
-
-// Copies the used slots as they stand, shows the export dialog for the file
-// at path through asker, starting from last, and gives the rows to write,
-// or nothing when the dialog was cancelled. A confirmed dialog's choices
-// become the new last.
-std::unique_ptr<const LineSource> askForRows(ExportAsker& asker, FileFormat format, const SlotRefs& slots,
-                                             const QString& path, ExportChoices& last, QWidget* parent);
 
 } // namespace quorlen

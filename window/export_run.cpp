@@ -1,6 +1,9 @@
 #include "export_run.h"
 
-#include "engine/core/engine_error.h"
+#include "engine/rows/headed_rows.h"
+#include "engine/writer/numbered_files.h"
+#include "engine/writer/sequence_writer.h"
+#include "export_file.h"
 #include "progress_text.h"
 
 #include <QMetaObject>
@@ -9,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace quorlen {
@@ -23,22 +25,24 @@ std::string failure(const char* what, const std::string& path, int error)
 
 } // namespace
 
-ExportRun::ExportRun(std::unique_ptr<const LineSource> rows, std::string path, Hooks hooks, QObject* parent)
+std::string failureText(const ExportEnd& end)
+{
+    if (end.failure.empty())
+        return {};
+    std::string text = end.failure;
+    if (!end.holding.empty() && !end.partialLine && end.rowsWritten != end.rows)
+        text += ".\n" + end.rowsWritten.toString() + " of " + end.rows.toString() + " rows are in " + end.holding;
+    return text;
+}
+
+ExportRun::ExportRun(std::unique_ptr<const LineSource> rows, ExportFiles files, Hooks hooks, QObject* parent)
     : QObject(parent)
     , rows_(std::move(rows))
-    , path_(std::move(path))
+    , files_(std::move(files))
     , hooks_(std::move(hooks))
     , meter_(rows_->lineCount().toDouble(), std::string(1, kRunSeparator))
 {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-        throw EngineError(failure("Cannot create file", path_, errno));
-    try {
-        writer_ = std::jthread([this] { write(); });
-    } catch (...) {
-        ::close(fd_);
-        throw;
-    }
+    writer_ = std::jthread([this] { write(); });
 }
 
 ExportRun::~ExportRun()
@@ -50,14 +54,61 @@ ExportRun::~ExportRun()
 
 void ExportRun::write()
 {
+    ExportEnd end;
+    end.rows = rows_->lineCount();
+    if (!files_.rowsPerFile) {
+        if (writeFile(files_.path, *rows_, end))
+            end.holding = files_.path;
+    } else {
+        // File after file, each a writer run of its own: a stop or a failure
+        // ends the export in the file it came in.
+        const NumberedFiles files(files_.path, *files_.rowsPerFile, end.rows);
+        std::string first;
+        for (WideCount n(1); n <= files.count(); n += WideCount(1)) {
+            const std::string name = files.name(n);
+            const HeadedRows fileRows(*rows_, files_.head, files.rows(n));
+            if (writeFile(name, fileRows, end)) {
+                if (first.empty())
+                    first = name;
+                end.holding = name == first ? name : first + " to " + name;
+            }
+            if (!end.failure.empty() || end.end == RunEnd::Stopped)
+                break;
+        }
+    }
+    QMetaObject::invokeMethod(this, [this, end] { finish(end); }, Qt::QueuedConnection);
+}
+
+// Writes all of rows to the file at name and adds how it went to end;
+// false when the file did not open.
+bool ExportRun::writeFile(const std::string& name, const LineSource& rows, ExportEnd& end)
+{
+    const OpenedFile file = openExportFile(name, stop_);
+    if (file.fd < 0) {
+        end.end = RunEnd::Stopped;
+        if (file.error != 0)
+            end.failure = failure("Cannot create file", name, file.error);
+        return false;
+    }
     WriteOptions options;
     options.jobs = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
-    const WriteResult result = writeLines(*rows_, {WideCount(), rows_->lineCount()}, fd_, stop_, options,
-                                          [this](const WideCount& rows) { written(rows); });
+    const WideCount before = end.rowsWritten;
+    const WriteResult result = writeLines(rows, {WideCount(), rows.lineCount()}, file.fd, stop_, options,
+                                          [this, before](const WideCount& n) { written(before + n); });
     int error = result.error;
-    if (::close(fd_) != 0 && error == 0)
+    if (::close(file.fd) != 0 && error == 0)
         error = errno;
-    QMetaObject::invokeMethod(this, [this, result, error] { finish(result, error); }, Qt::QueuedConnection);
+    end.rowsWritten += result.linesWritten;
+    end.partialLine = result.partialLine;
+    if (result.end == RunEnd::Stopped)
+        end.end = RunEnd::Stopped;
+    if (error != 0) {
+        end.end = RunEnd::Stopped;
+        // An exception without an errno (a failing job) brings its own text.
+        end.failure = result.message.empty() ? failure("Cannot write file", name, error)
+                                             : "Cannot write file " + name + ": " + result.message;
+    }
+    return true;
 }
 
 void ExportRun::written(const WideCount& rows)
@@ -78,15 +129,13 @@ void ExportRun::showWritten(const WideCount& rows)
     hooks_.progress(meter_.text());
 }
 
-void ExportRun::finish(const WriteResult& result, int error)
+void ExportRun::finish(const ExportEnd& end)
 {
-    if (error != 0) {
-        // An exception without an errno (a failing job) brings its own text.
-        hooks_.finished(result.message.empty() ? failure("Cannot write file", path_, error)
-                                               : "Cannot write file " + path_ + ": " + result.message);
+    if (!end.failure.empty()) {
+        hooks_.finished(failureText(end));
         return;
     }
-    showWritten(result.linesWritten);
+    showWritten(end.rowsWritten);
     hooks_.finished({});
 }
 

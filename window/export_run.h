@@ -1,60 +1,92 @@
 #pragma once
 
 #include "engine/core/line_source.h"
+#include "engine/core/run_end.h"
 #include "engine/core/wide_count.h"
 #include "engine/figures/progress_meter.h"
-#include "engine/writer/sequence_writer.h"
 
 #include <QObject>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
 namespace quorlen {
 
-// An export under way: the rows written to their file by the block writer
-// on every core, from a thread of its own, so the window stays live. What
-// it reports reaches the GUI thread through its event queue, and nothing of
-// it arrives once the run is destroyed.
+// Where an export's rows go: one file, or numbered files of at most
+// rowsPerFile rows named after it, each beginning with head (the file's
+// header rows and records), so that each imports on its own.
+struct ExportFiles {
+    std::string path;
+    std::optional<std::uint64_t> rowsPerFile;
+    std::string head;
+};
+
+// How an export ended.
+struct ExportEnd {
+    RunEnd end = RunEnd::Completed;
+    WideCount rowsWritten;
+    WideCount rows;          // all the export's
+    std::string failure;     // "Cannot write file out.csv: No space left on device"; empty when none
+    std::string holding;     // the files the rows written are in: "out.csv", "out-0001.csv to out-0003.csv"
+    bool partialLine = false; // a failed write left part of a row that could not be taken back
+};
+
+// The error box's text for a failed export: the failure, then how many
+// whole rows its files hold, as the command line tells it (not when no file
+// opened, every row is in, or part of a row is there too). Empty when the
+// export did not fail.
+std::string failureText(const ExportEnd& end);
+
+// An export under way: the rows written to their files by the block writer
+// on every core, from a thread of its own, so the window stays live. The
+// files are opened there too, so a FIFO that waits for its reader waits
+// there, and Cancel ends the wait. What it reports reaches the GUI thread
+// through its event queue, and nothing of it arrives once the run is
+// destroyed.
 class ExportRun final : public QObject {
 public:
     struct Hooks {
         // The progress text after rows were written, as the window's run forms it.
         std::function<void(std::string_view text)> progress;
-        // The run has ended: completed, stopped, or failed with this message.
+        // The run has ended: completed, stopped, or failed with this message
+        // (failureText).
         std::function<void(const std::string& failure)> finished;
     };
 
-    // Creates or empties the file now, throwing EngineError when it cannot,
-    // then starts writing. The hooks are called on the GUI thread.
-    ExportRun(std::unique_ptr<const LineSource> rows, std::string path, Hooks hooks, QObject* parent = nullptr);
+    // Starts writing; the hooks are called on the GUI thread.
+    ExportRun(std::unique_ptr<const LineSource> rows, ExportFiles files, Hooks hooks, QObject* parent = nullptr);
     ExportRun(const ExportRun&) = delete;
     ExportRun& operator=(const ExportRun&) = delete;
     // Stops the writing and waits for it.
     ~ExportRun() override;
 
-    // The writer stops at its next line end; finished follows.
+    // The writer stops where it checks its stop flag, or the wait for a
+    // FIFO's reader ends; finished follows.
     void stop() { stop_.store(1); }
 
 private:
-    void write(); // on the writing thread
-    void written(const WideCount& rows); // on the writing thread
+    // On the writing thread.
+    void write();
+    bool writeFile(const std::string& name, const LineSource& rows, ExportEnd& end);
+    void written(const WideCount& rows);
+    // On the GUI thread.
     void showWritten(const WideCount& rows);
-    void finish(const WriteResult& result, int error);
+    void finish(const ExportEnd& end);
 
     std::unique_ptr<const LineSource> rows_;
-    std::string path_;
+    ExportFiles files_;
     Hooks hooks_;
-    int fd_ = -1;
     std::atomic<int> stop_{0};
     // Progress figures go out no closer than this: the label cannot show more.
     static constexpr std::chrono::milliseconds kProgressInterval{10};
-    std::chrono::steady_clock::time_point lastPosted_{};
+    std::chrono::steady_clock::time_point lastPosted_{}; // the writing thread's
     // The GUI thread's side: the figure shown, and for how many rows.
     ProgressMeter meter_;
     WideCount shown_;

@@ -2,7 +2,7 @@
 
 #include "column_dialog.h"
 #include "engine/live_run/combination_run.h"
-#include "export_dialog.h"
+#include "export_asker.h"
 #include "file_chooser.h"
 #include "keyword_file.h"
 #include "list_files.h"

@@ -129,16 +129,21 @@ void TForm1::showNoProgress()
 }
 
 // The columns as they stand now, written on every core from a thread of the
-// export's own; Cancel, close and failures end it as they end a run. False
-// when the export dialog was cancelled.
+// export's own, which opens the files too; Cancel, close and failures end it
+// as they end a run. False when the export dialog was cancelled; rows the
+// file's platform refuses end the click in the error box.
 bool TForm1::startExport(quorlen::FileFormat format, const QString& path, const quorlen::SlotRefs& slots)
 {
-    auto rows = quorlen::askForRows(*exportAsker_, format, slots, path, exportChoices_, this);
+    auto rows = quorlen::askForExport(*exportAsker_, format, slots, path, exportChoices_, this);
     if (!rows)
         return false;
     setRunState(RunState::Running);
+    // The last run's figure would stand while the export waits for its file
+    // (a FIFO's reader).
+    showNoProgress();
     try {
-        export_ = new quorlen::ExportRun(std::move(rows), QFile::encodeName(path).toStdString(),
+        export_ = new quorlen::ExportRun(std::move(rows->rows),
+                                         {QFile::encodeName(path).toStdString(), rows->rowsPerFile, std::move(rows->head)},
                                          {[this](std::string_view text) { showProgress(text); },
                                           [this](const std::string& failure) { endExport(failure); }},
                                          this);

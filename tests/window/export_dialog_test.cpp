@@ -1,5 +1,6 @@
 // The export dialog itself: its figures of rows and limits, every order's,
-// the formats a file cannot take, its keys and its names for screen readers.
+// the preview of the file's first rows, the choices a file cannot take, its
+// keys and its names for screen readers.
 
 #include "export_fixture.h"
 
@@ -15,7 +16,9 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
@@ -36,8 +39,13 @@ private Q_SLOTS:
     void dialogShowsRowsAndLimits();
     void dialogShowsEveryOrdersFigures();
     void dialogKeepsOneColumnsOrderTick();
-    void dialogRefusesFormatsTheFileCannotTake_data();
-    void dialogRefusesFormatsTheFileCannotTake();
+    void previewShowsTheFirstRowsAsWritten_data();
+    void previewShowsTheFirstRowsAsWritten();
+    void previewFollowsTheChoices();
+    void fieldsFollowTheChoices_data();
+    void fieldsFollowTheChoices();
+    void dialogRefusesChoicesTheFileCannotTake_data();
+    void dialogRefusesChoicesTheFileCannotTake();
     void dialogKeyboard();
     void dialogNamesForScreenReaders_data();
     void dialogNamesForScreenReaders();
@@ -45,27 +53,41 @@ private Q_SLOTS:
 
 void ExportDialogTest::dialogShowsRowsAndLimits()
 {
-    // Joined by a space: 87 characters, 11 words, 101 characters.
+    // Joined by a space: 87 characters, 11 words, 101 characters, and a
+    // comma, which Google Ads refuses.
     const std::string k85(85, 'k');
     const std::string k99(99, 'n');
-    const quorlen::ExportColumns columns{{column({"a", k85, "w w w w w w w w w w", k99}), column({"x", "y"})}, {0, 2}};
+    const quorlen::ExportColumns columns{{column({"a", k85, "w w w w w w w w w w", k99, "c,d"}), column({"x", "y"})},
+                                        {0, 2}};
     ExportDialog dialog(FileFormat::GoogleAds, columns, QStringLiteral("file"), {}, nullptr);
 
-    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 8"));
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 10"));
     QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: 4"));
     QCOMPARE(label(dialog, "over10Words"), QStringLiteral("Google Ads, over 10 words: 2"));
     QCOMPARE(label(dialog, "over100Chars"), QStringLiteral("Microsoft Advertising, over 100 characters: 2"));
+    QCOMPARE(label(dialog, "refusedChars"), QStringLiteral("Google Ads, refused characters: 2"));
+    QCOMPARE(label(dialog, "breakingAny"), QStringLiteral("Breaking any limit: 8"));
     QCOMPARE(control<QLineEdit>(dialog, "campaign").text(), QStringLiteral("file"));
-    QVERIFY(button(dialog, QDialogButtonBox::Ok).isEnabled());
 
     // Every match type is a row of its own.
     control<QCheckBox>(dialog, "exact").setChecked(true);
-    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 16"));
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 20"));
     QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: 8"));
     QCOMPARE(label(dialog, "over100Chars"), QStringLiteral("Microsoft Advertising, over 100 characters: 4"));
+    QCOMPARE(label(dialog, "refusedChars"), QStringLiteral("Google Ads, refused characters: 4"));
+    QCOMPARE(label(dialog, "breakingAny"), QStringLiteral("Breaking any limit: 16"));
+
+    // Split, the rows say how many files they fill.
+    control<QCheckBox>(dialog, "split").setChecked(true);
+    control<QSpinBox>(dialog, "rowsPerFile").setValue(6);
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 20, in 4 files"));
+    control<QSpinBox>(dialog, "rowsPerFile").setValue(20);
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 20, in 1 file"));
 
     tick(dialog, false, false, false);
-    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 0"));
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 0, in 0 files"));
+    QVERIFY(!button(dialog, QDialogButtonBox::Ok).isEnabled());
+    control<QLineEdit>(dialog, "adGroup").setText(QStringLiteral("Group"));
     QVERIFY(!button(dialog, QDialogButtonBox::Ok).isEnabled());
     control<QCheckBox>(dialog, "phrase").setChecked(true);
     QVERIFY(button(dialog, QDialogButtonBox::Ok).isEnabled());
@@ -140,41 +162,256 @@ void ExportDialogTest::dialogKeepsOneColumnsOrderTick()
     QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 2"));
     QVERIFY(pressOk()(dialog));
     QVERIFY(dialog.choices().everyOrder);
-    const auto rows = dialog.takeRows();
-    QVERIFY(rows);
-    QCOMPARE(rows->lineCount(), quorlen::WideCount(2));
+    const quorlen::ExportRows rows = dialog.takeRows();
+    QVERIFY(rows.rows);
+    QCOMPARE(rows.rows->lineCount(), quorlen::WideCount(2));
+    QVERIFY(!rows.rowsPerFile);
 }
 
-void ExportDialogTest::dialogRefusesFormatsTheFileCannotTake_data()
+void ExportDialogTest::previewShowsTheFirstRowsAsWritten_data()
 {
     QTest::addColumn<int>("format");
-    QTest::addColumn<QString>("adGroup");
-    QTest::addColumn<int>("adGroupSource");
-    QTest::addColumn<bool>("negative");
+    QTest::addColumn<DialogSetting>("set");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("an empty line in the ad group's column")
-        << static_cast<int>(FileFormat::GoogleAds) << QString() << 2 << false;
-    QTest::newRow("a positive Google Ads keyword without ad group")
-        << static_cast<int>(FileFormat::GoogleAds) << QString() << 0 << false;
-    QTest::newRow("a broad negative for Microsoft Advertising")
-        << static_cast<int>(FileFormat::MicrosoftAds) << QStringLiteral("Group") << 0 << true;
+    QTest::newRow("keywords with match types")
+        << static_cast<int>(FileFormat::Lines) << DialogSetting([](ExportDialog& d) { tick(d, false, true, true); })
+        << QStringLiteral("\"a x\"\n[a x]\n\"a y\"\n[a y]\n\"b x\"");
+    QTest::newRow("Google Ads, named ad group")
+        << static_cast<int>(FileFormat::GoogleAds) << DialogSetting([](ExportDialog& d) {
+               tick(d, true, false, true);
+               control<QLineEdit>(d, "adGroup").setText(QStringLiteral("G"));
+           })
+        << QStringLiteral("Campaign,Ad group,Keyword,Criterion Type\n"
+                          "file,G,\"a x\",Broad\nfile,G,\"a x\",Exact\nfile,G,\"a y\",Broad\nfile,G,\"a y\",Exact\n"
+                          "file,G,\"b x\",Broad");
+    QTest::newRow("Google Ads, campaigns and ad groups from columns, bid, final URL and status")
+        << static_cast<int>(FileFormat::GoogleAds) << DialogSetting([](ExportDialog& d) {
+               control<QComboBox>(d, "campaignSource").setCurrentIndex(1);
+               control<QComboBox>(d, "adGroupSource").setCurrentIndex(2);
+               control<QLineEdit>(d, "bid").setText(QStringLiteral(" 0.75 "));
+               control<QLineEdit>(d, "finalUrl").setText(QStringLiteral("https://example.com/"));
+               control<QComboBox>(d, "status").setCurrentIndex(2);
+           })
+        << QStringLiteral("Campaign,Ad group,Keyword,Criterion Type,Max CPC,Final URL,Status\n"
+                          "a,x,\"a x\",Broad,0.75,https://example.com/,Paused\n"
+                          "a,y,\"a y\",Broad,0.75,https://example.com/,Paused\n"
+                          "b,x,\"b x\",Broad,0.75,https://example.com/,Paused\n"
+                          "b,y,\"b y\",Broad,0.75,https://example.com/,Paused");
+    QTest::newRow("Microsoft Advertising, ad groups from a column, created")
+        << static_cast<int>(FileFormat::MicrosoftAds)
+        << DialogSetting([](ExportDialog& d) { control<QComboBox>(d, "adGroupSource").setCurrentIndex(1); })
+        << QStringLiteral("Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name\n"
+                          "Format Version,,,,,,,,,,,6.0\n"
+                          "Ad Group,Active,,,file,a,,,,,,\nAd Group,Active,,,file,b,,,,,,\n"
+                          "Keyword,Active,,,file,a,,,\"a x\",Broad,,\nKeyword,Active,,,file,a,,,\"a y\",Broad,,\n"
+                          "Keyword,Active,,,file,b,,,\"b x\",Broad,,\nKeyword,Active,,,file,b,,,\"b y\",Broad,,");
+    QTest::newRow("Microsoft Advertising, ad groups that exist, a bid")
+        << static_cast<int>(FileFormat::MicrosoftAds) << DialogSetting([](ExportDialog& d) {
+               control<QLineEdit>(d, "adGroup").setText(QStringLiteral("G"));
+               control<QCheckBox>(d, "createAdGroups").setChecked(false);
+               control<QLineEdit>(d, "bid").setText(QStringLiteral("2"));
+           })
+        << QStringLiteral("Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name\n"
+                          "Format Version,,,,,,,,,,,6.0\n"
+                          "Keyword,Active,,,file,G,,,\"a x\",Broad,2,\nKeyword,Active,,,file,G,,,\"a y\",Broad,2,\n"
+                          "Keyword,Active,,,file,G,,,\"b x\",Broad,2,\nKeyword,Active,,,file,G,,,\"b y\",Broad,2,");
 }
 
-void ExportDialogTest::dialogRefusesFormatsTheFileCannotTake()
+void ExportDialogTest::previewShowsTheFirstRowsAsWritten()
 {
     QFETCH(int, format);
-    QFETCH(QString, adGroup);
-    QFETCH(int, adGroupSource);
-    QFETCH(bool, negative);
-    const quorlen::ExportColumns columns{{column({"a"}), column({"x", "", "y"})}, {0, 1}};
+    QFETCH(DialogSetting, set);
+    QFETCH(QString, expected);
+    const quorlen::ExportColumns columns{{column({"a", "b"}), column({"x", "y"})}, {0, 1}};
     ExportDialog dialog(static_cast<FileFormat>(format), columns, QStringLiteral("file"), {}, nullptr);
-    control<QLineEdit>(dialog, "adGroup").setText(adGroup);
-    control<QComboBox>(dialog, "adGroupSource").setCurrentIndex(adGroupSource);
-    control<QCheckBox>(dialog, "negative").setChecked(negative);
+    set(dialog);
+    QCOMPARE(preview(dialog), expected);
+    QVERIFY(control<QLabel>(dialog, "problem").isHidden());
 
+    // What OK accepts are the rows previewed.
+    QVERIFY(pressOk()(dialog));
+    const quorlen::ExportRows rows = dialog.takeRows();
+    QVERIFY(rows.rows);
+    const std::string written = rows.rows->lines(quorlen::WideCount(), rows.rows->lineCount().low64());
+    QVERIFY(QString::fromStdString(written).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).startsWith(expected));
+}
+
+void ExportDialogTest::previewFollowsTheChoices()
+{
+    const quorlen::ExportColumns columns{{column({"a", "b"}), column({"x", "y"})}, {0, 1}};
+    ExportDialog dialog(FileFormat::GoogleAds, columns, QStringLiteral("file"), {}, nullptr);
+    // No ad group yet: no rows, and why.
+    QCOMPARE(preview(dialog), QString());
+    QCOMPARE(label(dialog, "problem"), QStringLiteral("the Google Ads file needs an ad group for positive keywords"));
+    control<QLineEdit>(dialog, "adGroup").setText(QStringLiteral("G"));
+    QVERIFY(control<QLabel>(dialog, "problem").isHidden());
+    QVERIFY(preview(dialog).endsWith(QStringLiteral("file,G,\"b y\",Broad")));
+
+    control<QCheckBox>(dialog, "negative").setChecked(true);
+    QVERIFY(preview(dialog).endsWith(QStringLiteral("file,G,\"b y\",Negative Broad")));
+    control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("Shoes, red"));
+    QVERIFY(preview(dialog).endsWith(QStringLiteral("\"Shoes, red\",G,\"b y\",Negative Broad")));
+    control<QCheckBox>(dialog, "everyOrder").setChecked(true);
+    tick(dialog, false, false, true);
+    QCOMPARE(preview(dialog).split(QLatin1Char('\n')).mid(1),
+             (QStringList{"\"Shoes, red\",G,\"a x\",Negative Exact", "\"Shoes, red\",G,\"a y\",Negative Exact",
+                          "\"Shoes, red\",G,\"b x\",Negative Exact", "\"Shoes, red\",G,\"b y\",Negative Exact",
+                          "\"Shoes, red\",G,\"x a\",Negative Exact"}));
+    tick(dialog, false, false, false);
+    QCOMPARE(preview(dialog), QString());
+
+    // A long head shows its first lines and how many more follow.
+    std::vector<std::string> groups;
+    for (int i = 0; i < 20; ++i)
+        groups.push_back("g" + std::to_string(i));
+    const quorlen::ExportColumns many{{column(groups), column({"x"})}, {0, 1}};
+    ExportDialog microsoft(FileFormat::MicrosoftAds, many, QStringLiteral("file"), {}, nullptr);
+    control<QComboBox>(microsoft, "adGroupSource").setCurrentIndex(1);
+    const QStringList lines = preview(microsoft).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 8 + 5);
+    QCOMPARE(lines[2], QStringLiteral("Ad Group,Active,,,file,g0,,,,,,"));
+    QCOMPARE(lines[6], QStringLiteral("Ad Group,Active,,,file,g4,,,,,,"));
+    QCOMPARE(lines[7], QStringLiteral("… 15 more lines of the head …"));
+    QCOMPARE(lines[8], QStringLiteral("Keyword,Active,,,file,g0,,,\"g0 x\",Broad,,"));
+    QCOMPARE(lines[12], QStringLiteral("Keyword,Active,,,file,g4,,,\"g4 x\",Broad,,"));
+}
+
+void ExportDialogTest::fieldsFollowTheChoices_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<DialogSetting>("set");
+    QTest::addColumn<QStringList>("enabled");
+
+    const QStringList files{"campaignSource", "campaign", "adGroupSource", "adGroup", "bid", "finalUrl", "status"};
+    QTest::newRow("keywords with match types: no file fields")
+        << static_cast<int>(FileFormat::Lines) << DialogSetting([](ExportDialog&) {}) << QStringList{};
+    QTest::newRow("Google Ads: no Ad Group records")
+        << static_cast<int>(FileFormat::GoogleAds) << DialogSetting([](ExportDialog&) {}) << files;
+    QTest::newRow("Microsoft Advertising")
+        << static_cast<int>(FileFormat::MicrosoftAds) << DialogSetting([](ExportDialog&) {})
+        << files + QStringList{"createAdGroups"};
+    QTest::newRow("negatives take no bid, final URL or status")
+        << static_cast<int>(FileFormat::MicrosoftAds)
+        << DialogSetting([](ExportDialog& d) { control<QCheckBox>(d, "negative").setChecked(true); })
+        << QStringList{"campaignSource", "campaign", "adGroupSource", "adGroup", "createAdGroups"};
+    QTest::newRow("names from columns")
+        << static_cast<int>(FileFormat::GoogleAds) << DialogSetting([](ExportDialog& d) {
+               control<QComboBox>(d, "campaignSource").setCurrentIndex(1);
+               control<QComboBox>(d, "adGroupSource").setCurrentIndex(2);
+           })
+        << QStringList{"campaignSource", "adGroupSource", "bid", "finalUrl", "status"};
+    QTest::newRow("split")
+        << static_cast<int>(FileFormat::Lines)
+        << DialogSetting([](ExportDialog& d) { control<QCheckBox>(d, "split").setChecked(true); })
+        << QStringList{"rowsPerFile"};
+}
+
+void ExportDialogTest::fieldsFollowTheChoices()
+{
+    QFETCH(int, format);
+    QFETCH(DialogSetting, set);
+    QFETCH(QStringList, enabled);
+    const quorlen::ExportColumns columns{{column({"a"}), column({"x"})}, {0, 1}};
+    ExportDialog dialog(static_cast<FileFormat>(format), columns, QStringLiteral("file"), {}, nullptr);
+    set(dialog);
+    for (const char* name : {"campaignSource", "campaign", "adGroupSource", "adGroup", "bid", "finalUrl", "status",
+                             "createAdGroups", "rowsPerFile"}) {
+        auto& field = control<QWidget>(dialog, name);
+        QVERIFY2(field.isEnabled() == enabled.contains(QLatin1String(name)), name);
+    }
+    // A field's label follows it.
+    auto* fields = dialog.findChild<QFormLayout*>();
+    QVERIFY(fields);
+    QCOMPARE(fields->labelForField(&control<QWidget>(dialog, "bid"))->isEnabled(), enabled.contains("bid"));
+    QCOMPARE(dialog.findChild<QSpinBox*>("rowsPerFile")->value(), 100000);
+}
+
+void ExportDialogTest::dialogRefusesChoicesTheFileCannotTake_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<DialogSetting>("set");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<DialogSetting>("fix");
+
+    const auto group = [](ExportDialog& d) { control<QLineEdit>(d, "adGroup").setText(QStringLiteral("Group")); };
+    QTest::newRow("a positive Google Ads keyword without ad group")
+        << static_cast<int>(FileFormat::GoogleAds) << DialogSetting([](ExportDialog&) {})
+        << QStringLiteral("the Google Ads file needs an ad group for positive keywords") << DialogSetting(group);
+    // Column 2 takes no part: column 3 is the export's second.
+    QTest::newRow("an empty line in the ad group's column, by the window's number")
+        << static_cast<int>(FileFormat::GoogleAds)
+        << DialogSetting([](ExportDialog& d) { control<QComboBox>(d, "adGroupSource").setCurrentIndex(2); })
+        << QStringLiteral("column 3 line 2 is empty: it cannot name an ad group")
+        << DialogSetting([](ExportDialog& d) { control<QComboBox>(d, "adGroupSource").setCurrentIndex(1); });
+    QTest::newRow("an empty line in the campaign's column, by the window's number")
+        << static_cast<int>(FileFormat::MicrosoftAds) << DialogSetting([group](ExportDialog& d) {
+               group(d);
+               control<QComboBox>(d, "campaignSource").setCurrentIndex(2);
+           })
+        << QStringLiteral("column 3 line 2 is empty: it cannot name a campaign")
+        << DialogSetting([](ExportDialog& d) { control<QComboBox>(d, "campaignSource").setCurrentIndex(0); });
+    QTest::newRow("a broad negative for Microsoft Advertising")
+        << static_cast<int>(FileFormat::MicrosoftAds) << DialogSetting([group](ExportDialog& d) {
+               group(d);
+               control<QCheckBox>(d, "negative").setChecked(true);
+           })
+        << QStringLiteral("Microsoft Advertising takes negative keywords in phrase or exact match only, not broad")
+        << DialogSetting([](ExportDialog& d) { tick(d, false, true, false); });
+    QTest::newRow("a bid with three decimals")
+        << static_cast<int>(FileFormat::GoogleAds) << DialogSetting([group](ExportDialog& d) {
+               group(d);
+               control<QLineEdit>(d, "bid").setText(QStringLiteral("1.234"));
+           })
+        << QStringLiteral("\"1.234\" has more than two digits after the point")
+        << DialogSetting([](ExportDialog& d) { control<QLineEdit>(d, "bid").setText(QStringLiteral("1.23")); });
+    QTest::newRow("a bid of nothing")
+        << static_cast<int>(FileFormat::MicrosoftAds) << DialogSetting([group](ExportDialog& d) {
+               group(d);
+               control<QLineEdit>(d, "bid").setText(QStringLiteral("0.00"));
+           })
+        << QStringLiteral("a bid must be more than zero")
+        << DialogSetting([](ExportDialog& d) { control<QLineEdit>(d, "bid").clear(); });
+    QTest::newRow("a final URL without its protocol")
+        << static_cast<int>(FileFormat::GoogleAds) << DialogSetting([group](ExportDialog& d) {
+               group(d);
+               control<QLineEdit>(d, "finalUrl").setText(QStringLiteral("example.com"));
+           })
+        << QStringLiteral("a final URL starts with http:// or https://")
+        << DialogSetting([](ExportDialog& d) { control<QLineEdit>(d, "finalUrl").setText("http://example.com"); });
+    QTest::newRow("a campaign a spreadsheet would run")
+        << static_cast<int>(FileFormat::MicrosoftAds) << DialogSetting([group](ExportDialog& d) {
+               group(d);
+               control<QLineEdit>(d, "campaign").setText(QStringLiteral("=Spring"));
+           })
+        << QStringLiteral("the campaign: starts with \"=\", which a spreadsheet runs as a formula")
+        << DialogSetting([](ExportDialog& d) { control<QLineEdit>(d, "campaign").setText(QStringLiteral("Spring")); });
+}
+
+void ExportDialogTest::dialogRefusesChoicesTheFileCannotTake()
+{
+    QFETCH(int, format);
+    QFETCH(DialogSetting, set);
+    QFETCH(QString, problem);
+    QFETCH(DialogSetting, fix);
+    const quorlen::ExportColumns columns{{column({"a"}), column({"x", "", "y"})}, {0, 2}};
+    ExportDialog dialog(static_cast<FileFormat>(format), columns, QStringLiteral("file"), {}, nullptr);
+    set(dialog);
+
+    QCOMPARE(label(dialog, "problem"), problem);
+    QVERIFY(!control<QLabel>(dialog, "problem").isHidden());
+    QVERIFY(!button(dialog, QDialogButtonBox::Ok).isEnabled());
+    QCOMPARE(preview(dialog), QString());
     QVERIFY(!pressOk()(dialog));
-    QVERIFY(!label(dialog, "problem").isEmpty());
-    QVERIFY(!dialog.takeRows());
+    dialog.accept(); // as Enter would
+    QVERIFY(!dialog.takeRows().rows);
+
+    fix(dialog);
+    QVERIFY(control<QLabel>(dialog, "problem").isHidden());
+    QVERIFY(button(dialog, QDialogButtonBox::Ok).isEnabled());
+    QVERIFY(!preview(dialog).isEmpty());
+    QVERIFY(pressOk()(dialog));
+    QVERIFY(dialog.takeRows().rows);
 }
 
 void ExportDialogTest::dialogKeyboard()
@@ -188,30 +425,41 @@ void ExportDialogTest::dialogKeyboard()
         ExportDialog dialog(FileFormat::MicrosoftAds, columns, QStringLiteral("file"), {}, nullptr);
         open(dialog);
         QCOMPARE(QApplication::focusWidget(), &control<QCheckBox>(dialog, "broad"));
-        // Tab goes through the controls in the order they are read.
+        control<QCheckBox>(dialog, "split").setChecked(true);
+        // Tab goes through the controls in the order they are read; OK is
+        // waiting for an ad group.
         QStringList order;
-        for (int i = 0; i < 10; ++i) {
-            order << QApplication::focusWidget()->objectName() + QApplication::focusWidget()->accessibleName();
+        for (int i = 0; i < 18; ++i) {
+            order << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(order, (QStringList{"broad", "phrase", "exact", "negative", "everyOrderAlso in every column order",
-                                     "campaignCampaign",
-                                     "adGroupSourceAd group", "adGroupAd group name", "", ""}));
-        QCOMPARE(QApplication::focusWidget(), &control<QCheckBox>(dialog, "broad"));
+        QCOMPARE(order, (QStringList{"broad", "phrase", "exact", "negative", "everyOrder", "campaignSource",
+                                     "campaign", "adGroupSource", "adGroup", "bid", "finalUrl", "status",
+                                     "createAdGroups", "split", "rowsPerFile", "preview", "", "broad"}));
         // Mnemonics reach every field.
-        QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), &control<QLineEdit>(dialog, "adGroup"));
-        QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), &control<QLineEdit>(dialog, "campaign"));
+        const std::pair<Qt::Key, const char*> mnemonics[] = {
+            {Qt::Key_F, "campaignSource"}, {Qt::Key_C, "campaign"}, {Qt::Key_G, "adGroupSource"},
+            {Qt::Key_M, "adGroup"},        {Qt::Key_I, "bid"},      {Qt::Key_U, "finalUrl"},
+            {Qt::Key_S, "status"},         {Qt::Key_W, "rowsPerFile"}, {Qt::Key_V, "preview"}};
+        for (const auto& [key, name] : mnemonics) {
+            QTest::keyClick(&dialog, key, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), &control<QWidget>(dialog, name));
+        }
         QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
         QTRY_VERIFY(control<QCheckBox>(dialog, "phrase").isChecked());
         QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(control<QCheckBox>(dialog, "everyOrder").isChecked());
-        // Enter is OK.
-        control<QLineEdit>(dialog, "adGroup").setText(QStringLiteral("Group"));
+        QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(!control<QCheckBox>(dialog, "createAdGroups").isChecked());
+        QTest::keyClick(&dialog, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(!control<QCheckBox>(dialog, "split").isChecked());
+        // Typed in, the ad group lets OK take Enter, even from the preview.
+        QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Group"));
+        QTest::keyClick(&dialog, Qt::Key_V, Qt::AltModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QVERIFY(dialog.takeRows());
+        QVERIFY(dialog.takeRows().rows);
     }
     {
         ExportDialog dialog(FileFormat::MicrosoftAds, columns, QStringLiteral("file"), {}, nullptr);
@@ -237,6 +485,8 @@ void ExportDialogTest::dialogNamesForScreenReaders_data()
     QTest::newRow("everyOrder") << "everyOrder" << QAccessible::CheckBox << "Also in every column order"
                                 << "Write the rows once for every order of the columns, each column's ad group "
                                    "following it";
+    QTest::newRow("campaignSource") << "campaignSource" << QAccessible::ComboBox << "The name below"
+                                    << "Name the campaign below, or take it from the keywords of a column";
     QTest::newRow("campaign") << "campaign" << QAccessible::EditableText << "Campaign"
                               << "The campaign every row belongs to";
     // A combo box is named by its current item on Linux; its label comes as a relation.
@@ -244,6 +494,22 @@ void ExportDialogTest::dialogNamesForScreenReaders_data()
                                    << "Name the ad group below, or take it from the keywords of a column";
     QTest::newRow("adGroup") << "adGroup" << QAccessible::EditableText << "Ad group name"
                              << "The ad group every row belongs to";
+    QTest::newRow("bid") << "bid" << QAccessible::EditableText << "Bid"
+                         << "Every keyword's maximum cost per click in the account's currency, such as 0.75; empty for "
+                            "the ad group's";
+    QTest::newRow("finalUrl") << "finalUrl" << QAccessible::EditableText << "Final URL"
+                              << "Every keyword's landing page, starting with https:// or http://; empty for the ad's";
+    QTest::newRow("status") << "status" << QAccessible::ComboBox << "Not set (enabled)"
+                            << "Every keyword's status: enabled or paused";
+    QTest::newRow("createAdGroups") << "createAdGroups" << QAccessible::CheckBox << "Create the ad groups"
+                                    << "Create the ad groups the rows name; untick for ad groups that exist in the "
+                                       "account";
+    QTest::newRow("split") << "split" << QAccessible::CheckBox << "Split into files of at most"
+                           << "Write numbered files, each with the file's header";
+    QTest::newRow("rowsPerFile") << "rowsPerFile" << QAccessible::SpinBox << "Rows per file"
+                                 << "The most rows one file holds";
+    QTest::newRow("preview") << "preview" << QAccessible::EditableText << "Preview"
+                             << "The file's first rows as they will be written";
     QTest::newRow("rows") << "rows" << QAccessible::StaticText << "Rows to write: 2" << "Rows the export will write";
     QTest::newRow("over80Chars") << "over80Chars" << QAccessible::StaticText << "Google Ads, over 80 characters: 0"
                                  << "Google Ads takes keywords of at most 80 characters";
@@ -252,6 +518,10 @@ void ExportDialogTest::dialogNamesForScreenReaders_data()
     QTest::newRow("over100Chars") << "over100Chars" << QAccessible::StaticText
                                   << "Microsoft Advertising, over 100 characters: 0"
                                   << "Microsoft Advertising takes keywords of at most 100 characters";
+    QTest::newRow("refusedChars") << "refusedChars" << QAccessible::StaticText << "Google Ads, refused characters: 0"
+                                  << "Google Ads refuses keywords holding some characters, such as a comma";
+    QTest::newRow("breakingAny") << "breakingAny" << QAccessible::StaticText << "Breaking any limit: 0"
+                                 << "Rows over a length limit or holding a refused character";
 }
 
 void ExportDialogTest::dialogNamesForScreenReaders()
@@ -270,11 +540,12 @@ void ExportDialogTest::dialogNamesForScreenReaders()
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Description), description);
     // A field's label names it and reaches it by its mnemonic.
-    if (role == QAccessible::EditableText || role == QAccessible::ComboBox) {
-        auto* fields = dialog.findChild<QFormLayout*>();
-        QVERIFY(fields);
-        auto* caption = qobject_cast<QLabel*>(fields->labelForField(widget));
-        QVERIFY(caption);
+    if (role == QAccessible::EditableText || role == QAccessible::ComboBox || role == QAccessible::SpinBox) {
+        const auto captions = dialog.findChildren<QLabel*>();
+        const auto found = std::find_if(captions.begin(), captions.end(),
+                                        [widget](const QLabel* caption) { return caption->buddy() == widget; });
+        QVERIFY(found != captions.end());
+        QLabel* caption = *found;
         QCOMPARE(caption->buddy(), widget);
         QVERIFY(caption->text().contains(QLatin1Char('&')));
         const auto labels = iface->relations(QAccessible::Label);

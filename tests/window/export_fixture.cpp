@@ -18,7 +18,7 @@ QPushButton& button(ExportDialog& dialog, QDialogButtonBox::StandardButton which
     return *control<QDialogButtonBox>(dialog, "buttons").button(which);
 }
 
-DialogAnswer pressOk(std::function<void(ExportDialog&)> set)
+DialogAnswer pressOk(DialogSetting set)
 {
     return [set](ExportDialog& dialog) {
         if (set)
@@ -54,6 +54,11 @@ PaddedLines column(const std::vector<std::string>& lines)
 QString label(ExportDialog& dialog, const char* name)
 {
     return control<QLabel>(dialog, name).text();
+}
+
+QString preview(ExportDialog& dialog)
+{
+    return control<QPlainTextEdit>(dialog, "preview").toPlainText();
 }
 
 void ExportFixture::setUp()

@@ -5,7 +5,7 @@
 // window's fixture with its export dialog answered by that stub.
 
 #include "engine/core/padded_lines.h"
-#include "export_dialog.h"
+#include "export_asker.h"
 #include "form1_fixture.h"
 
 #include <QByteArray>
@@ -32,6 +32,8 @@ inline const QString kMicrosoft = QStringLiteral("Microsoft Advertising bulk (*.
 // An answer to the export dialog: sets its controls and presses OK or
 // Cancel; returns whether the dialog took it.
 using DialogAnswer = std::function<bool(ExportDialog&)>;
+// Sets some of the export dialog's controls.
+using DialogSetting = std::function<void(ExportDialog&)>;
 
 // Answers the export dialog without showing it: each answer sets the
 // controls as a person would and presses OK or Cancel.
@@ -69,7 +71,7 @@ T& control(ExportDialog& dialog, const char* name)
 QPushButton& button(ExportDialog& dialog, QDialogButtonBox::StandardButton which);
 
 // Sets the controls, then presses OK.
-DialogAnswer pressOk(std::function<void(ExportDialog&)> set = {});
+DialogAnswer pressOk(DialogSetting set = {});
 DialogAnswer pressCancel();
 
 // The match types' boxes.
@@ -77,6 +79,8 @@ void tick(ExportDialog& dialog, bool broad, bool phrase, bool exact);
 
 // The text of the label of that object name.
 QString label(ExportDialog& dialog, const char* name);
+// The text of the preview of the file's first rows.
+QString preview(ExportDialog& dialog);
 
 PaddedLines column(const std::vector<std::string>& lines);
 

@@ -1,0 +1,42 @@
+#include "export_asker.h"
+
+#include "busy_cursor.h"
+#include "export_refusals.h"
+
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace quorlen {
+
+bool DialogExportAsker::ask(ExportDialog& dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<ExportRows> askForExport(ExportAsker& asker, FileFormat format, const SlotRefs& slots,
+                                       const QString& path, ExportChoices& last, QWidget* parent)
+{
+    const ExportColumns columns = [&] {
+        // A large memo takes a moment to read whole.
+        const BusyCursor busy;
+        return exportColumns(slots);
+    }();
+    // The campaign is named after the file unless the user names it.
+    ExportDialog dialog(format, columns, QFileInfo(path).completeBaseName(), last, parent);
+    if (!asker.ask(dialog))
+        return std::nullopt;
+    ExportRows rows = dialog.takeRows();
+    if (!rows.rows)
+        return std::nullopt;
+    last = dialog.choices();
+    const std::optional<std::string> refused = [&] {
+        const BusyCursor busy;
+        return refusedTextProblem(columns, dialog.rowFormat(), dialog.orders());
+    }();
+    if (refused)
+        throw std::runtime_error(*refused);
+    return rows;
+}
+
+} // namespace quorlen

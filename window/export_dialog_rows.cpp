@@ -1,0 +1,157 @@
+#include "export_dialog.h"
+
+#include "busy_cursor.h"
+#include "engine/rows/file_head.h"
+#include "engine/rows/refused_text.h"
+#include "engine/rows/row_source.h"
+#include "engine/writer/numbered_files.h"
+#include "export_preview.h"
+#include "export_refusals.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <exception>
+
+// What the export dialog's choices make: the figures, the rows and their
+// preview, what keeps them from being written, and OK.
+
+namespace quorlen {
+
+namespace {
+
+QString countText(const WideCount& count)
+{
+    return QString::fromStdString(count.toString());
+}
+
+// Each match type is a row of its own.
+WideCount rowsOf(const WideCount& keywords, std::size_t matches)
+{
+    return keywords * WideCount(matches);
+}
+
+} // namespace
+
+void ExportDialog::refresh()
+{
+    followChoices();
+    showFigures();
+    showRows();
+}
+
+void ExportDialog::showFigures()
+{
+    const std::size_t matches = matchCount();
+    const std::uint64_t orders = orderCount();
+    // A later order writes only the keywords no earlier order formed, so
+    // every order's figures are counted as such, not as k! times one order's.
+    const LimitCounts& limits = orders > 1 ? limitsEveryOrder_ : limits_;
+    const auto figure = [&](const WideCount& count) { return countText(rowsOf(count, matches)); };
+    QString rows = QStringLiteral("Rows to write: ") + figure(limits.keywords);
+    if (orders > 1)
+        rows += QStringLiteral(" (%1 column orders)").arg(orders);
+    if (split_->isChecked()) {
+        const NumberedFiles files({}, static_cast<std::uint64_t>(rowsPerFile_->value()),
+                                  rowsOf(limits.keywords, matches));
+        rows += QStringLiteral(", in %1 %2").arg(countText(files.count()),
+                                                 files.count() == WideCount(1) ? QStringLiteral("file")
+                                                                               : QStringLiteral("files"));
+    }
+    rowsLabel_->setText(rows);
+    over80_->setText(QStringLiteral("Google Ads, over 80 characters: ") + figure(limits.over80Chars));
+    over10Words_->setText(QStringLiteral("Google Ads, over 10 words: ") + figure(limits.over10Words));
+    over100_->setText(QStringLiteral("Microsoft Advertising, over 100 characters: ") + figure(limits.over100Chars));
+    refusedChars_->setText(QStringLiteral("Google Ads, refused characters: ") + figure(limits.refusedByGoogle));
+    breakingAny_->setText(QStringLiteral("Breaking any limit: ") + figure(limits.breakingAny));
+}
+
+// What keeps a format from being written that the dialog can tell before
+// forming a row: the format itself, an empty name in a naming column, and a
+// campaign or ad group typed here that a spreadsheet would run.
+std::optional<QString> ExportDialog::problemOf(const RowFormat& format) const
+{
+    std::optional<std::string> problem;
+    if (const auto p = formatProblem(format))
+        problem = formatProblemText(*p, format);
+    else if (auto empty = emptyNameProblem(columns_, format))
+        problem = std::move(empty);
+    // With no columns, only the names typed here are looked at.
+    else if (const auto refused = findRefusedText({}, format, orders()))
+        problem = refusalMessage(*refused);
+    if (!problem)
+        return std::nullopt;
+    return QString::fromStdString(*problem);
+}
+
+void ExportDialog::showRows()
+{
+    const RowFormat format = rowFormat();
+    const ColumnOrders orders = this->orders();
+    // A file of no rows at all is no export: OK waits for a match type.
+    const bool wanted = matchCount() != 0;
+    if (!built_ || built_->format != format || built_->orders != orders || built_->wanted != wanted) {
+        built_.emplace(Built{format, orders, wanted, nullptr, {}});
+        if (const auto problem = problemOf(format)) {
+            built_->problem = *problem;
+        } else if (wanted) {
+            try {
+                const BusyCursor busy;
+                built_->rows = makeRowSource(columns_.lines, format, orders);
+            } catch (const std::exception& e) {
+                // The rows refuse what the checks above do not know of (every
+                // list with an empty line); anything else that stops them
+                // (memory, a count beyond range) is told the same way.
+                built_->problem = QString::fromUtf8(e.what());
+            }
+        }
+        preview_->setPlainText(built_->rows ? previewText(*built_->rows, format.line.lineEnd) : QString());
+        if (built_->problem.isEmpty())
+            problem_->hide();
+        else
+            showProblem(built_->problem);
+    }
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(built_->rows != nullptr);
+}
+
+void ExportDialog::showProblem(const QString& text)
+{
+    problem_->setText(text);
+    problem_->show();
+    QAccessibleEvent alert(problem_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void ExportDialog::accept()
+{
+    showRows();
+    if (!built_->rows)
+        return; // OK is disabled; Enter lands here all the same
+    ExportRows accepted;
+    if (split_->isChecked()) {
+        accepted.rowsPerFile = static_cast<std::uint64_t>(rowsPerFile_->value());
+        try {
+            const BusyCursor busy;
+            accepted.head = fileHead(columns_.lines, built_->format);
+        } catch (const std::exception& e) {
+            showProblem(QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    accepted.rows = std::move(built_->rows);
+    built_.reset();
+    accepted_ = std::move(accepted);
+    QDialog::accept();
+}
+
+ExportRows ExportDialog::takeRows()
+{
+    return std::move(accepted_);
+}
+
+} // namespace quorlen
