@@ -32,10 +32,14 @@ median() { tr ' ' '\n' | sort -g | awk 'NF {a[++n]=$1} END {print a[int((n+1)/2)
 printf '%-11s %12s %14s %16s %8s %16s %8s %16s\n' case lines bytes \
   "default jobs" ratio "--jobs=1" ratio "raw write (dd)"
 # name:lists:lines per list:keywords (words, or short ones of 3 to 19
-# bytes):options. GoogleAds writes rows of the Google Ads Editor file.
+# bytes):options. GoogleAds writes rows of the Google Ads Editor file,
+# GoogleAdsBid the same with a bid and a final URL on every row (the last
+# field takes the rest of the case, colons and all).
 google='--format=google-ads --campaign=Spring --match=broad,phrase,exact --ad-group-column=1'
+bid="$google --bid=0.75 --final-url=https://example.com/spring"
 for bench_case in TwoSlots:2:5000:words: ThreeSlots:3:300:words: FiveSlots:5:30:words: \
-                  FiveShort:5:30:short: "GoogleAds:3:200:words:$google"; do
+                  FiveShort:5:30:short: "GoogleAds:3:200:words:$google" \
+                  "GoogleAdsBid:3:200:words:$bid"; do
   IFS=: read -r name slots per style options <<<"$bench_case"
   read -r -a extra <<<"$options"
   folder=$work/$name
