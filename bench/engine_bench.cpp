@@ -15,7 +15,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <random>
 #include <string>
 #include <vector>
@@ -137,6 +140,32 @@ void BM_Sequence(benchmark::State& state, BenchCase c, unsigned jobs)
     const std::string path = benchDir() + "/quorlen-sequence-bench.txt";
     const CombinationSequence sequence(columnsOf(c), LineFormat{});
     writeAll(state, sequence, jobs, path);
+}
+
+// How soon a stop ends a write into a pipe nobody reads: the writer has
+// filled the pipe and waits on it with a block in hand. Timed from the stop
+// to the writer's return; the writer promises 100 ms.
+void BM_StopIntoFullPipe(benchmark::State& state, unsigned jobs)
+{
+    const CombinationSequence sequence(columnsOf(kThreeSlots), LineFormat{});
+    for (auto _ : state) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        std::atomic<int> stop{0};
+        auto done = std::async(std::launch::async,
+                               [&] { return writeLines(sequence, {0, sequence.lineCount()}, ends[1], stop, {jobs}); });
+        // Long enough to form the first blocks and fill the pipe.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto stopped = std::chrono::steady_clock::now();
+        stop = 2;
+        done.wait();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count());
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
 }
 
 // Forming alone, without a write: the whole sequence formed block by block
@@ -272,6 +301,10 @@ void registerAll()
         ->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_Rows/GoogleAds", BM_Rows, kGoogleRows, 1u)
         ->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (const unsigned jobs : {1u, 2u})
+        benchmark::RegisterBenchmark("BM_StopIntoFullPipe", BM_StopIntoFullPipe, jobs)
+            ->Arg(static_cast<int>(jobs))->ArgName("jobs")->Iterations(10)->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     for (const BenchCase& c : {kTwoSlots, kThreeSlots, kFiveSlots, kFiveShort})
         benchmark::RegisterBenchmark((std::string("BM_Form/") + c.name).c_str(), BM_FormLines, c)
             ->Arg(4096)->Unit(benchmark::kMillisecond);

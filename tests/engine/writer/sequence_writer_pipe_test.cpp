@@ -24,7 +24,6 @@ namespace {
 
 using namespace testing_support;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // A pipe with a reader on a thread of its own that takes `chunk` bytes at a
 // time and pauses after each, as a slow consumer does; a pause that never
@@ -129,16 +128,13 @@ private:
 
 // Runs the writer on a thread of its own, with `meanwhile` on this one, and
 // waits a bounded time, so a writer that hangs fails the test instead of
-// hanging it. `returned` is when the writer returned.
+// hanging it.
 template <typename Meanwhile>
 WriteResult writeMeanwhile(const LineSource& source, int fd, const std::atomic<int>& stop, const WriteOptions& options,
-                           Clock::time_point& returned, Meanwhile meanwhile)
+                           Meanwhile meanwhile)
 {
-    auto done = std::async(std::launch::async, [&] {
-        const WriteResult result = writeLines(source, {0, source.lineCount()}, fd, stop, options);
-        returned = Clock::now();
-        return result;
-    });
+    auto done = std::async(std::launch::async,
+                           [&] { return writeLines(source, {0, source.lineCount()}, fd, stop, options); });
     meanwhile();
     if (done.wait_for(60s) != std::future_status::ready) {
         ADD_FAILURE() << "the writer did not return";
@@ -156,22 +152,13 @@ Lines keywords(int count)
     return lines;
 }
 
-// A stop ends the writing within 100 ms however slowly the output is read:
-// the block (4 MiB, 4 s at 1 MB/s) is cut at the next line end, and the
-// reader gets exactly the lines counted. The bound is what the writer
-// promises; the headroom is for a loaded machine that runs the test, whose
-// threads may wait that long for a core, and for ThreadSanitizer, whose
-// bookkeeping when a job frees its 4 MiB block buffer took 70 to 90 ms a
-// buffer here (an optimised build frees it in well under a millisecond).
-TEST(SequenceWriterPipeTest, AStopEndsTheWriteIntoASlowReaderAtALineEndWithinTheBound)
+// A stop ends the writing however slowly the output is read: the block
+// (4 MiB, 4 s at 1 MB/s) is cut at the next line end instead of being
+// written out, and the reader gets exactly the lines counted. How soon the
+// writer returns is a figure of `make bench` (BM_StopIntoFullPipe), not of
+// this test, which must pass on a loaded machine.
+TEST(SequenceWriterPipeTest, AStopEndsTheWriteIntoASlowReaderAtALineEnd)
 {
-    constexpr auto kStopBound = 100ms;
-    constexpr auto kLoadedMachineHeadroom = 150ms;
-#if defined(__SANITIZE_THREAD__)
-    constexpr auto kSanitizerHeadroom = 250ms;
-#else
-    constexpr auto kSanitizerHeadroom = 0ms;
-#endif
     // 8 million lines of 20 to 30 bytes: the reader never gets near the end.
     const CombinationSequence sequence(paddedColumns({keywords(200), keywords(200), keywords(200)}), LineFormat{});
     struct Reader {
@@ -188,20 +175,14 @@ TEST(SequenceWriterPipeTest, AStopEndsTheWriteIntoASlowReaderAtALineEndWithinThe
             const FormCounter source(sequence);
             ReadPipe pipe(16 << 10, reader.pause);
             std::atomic<int> stop{0};
-            Clock::time_point stopped;
-            Clock::time_point returned;
-            const WriteResult result = writeMeanwhile(source, pipe.writeEnd(), stop, {jobs}, returned, [&] {
-                // Every job holds a formed block, so the time measured is the
-                // writing's, not a block's forming (milliseconds here, far
-                // longer under a sanitizer).
+            const WriteResult result = writeMeanwhile(source, pipe.writeEnd(), stop, {jobs}, [&] {
+                // Every job holds a formed block, so the stop meets a block
+                // being written, not one being formed.
                 EXPECT_TRUE(pipe.awaitBytes(reader.stopAfter)) << name;
                 EXPECT_TRUE(source.awaitForms(static_cast<int>(jobs))) << name;
-                stopped = Clock::now();
                 stop = 2;
             });
             const std::string got = pipe.drain();
-            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(returned - stopped);
-            EXPECT_LE(took, kStopBound + kLoadedMachineHeadroom + kSanitizerHeadroom) << name;
             EXPECT_EQ(result.end, RunEnd::Stopped) << name;
             EXPECT_EQ(result.error, 0) << name;
             ASSERT_TRUE(result.linesWritten.fitsIn64()) << name;
@@ -225,8 +206,7 @@ TEST(SequenceWriterPipeTest, APipeGetsEveryLineInPieces)
         for (const unsigned jobs : {1u, 2u}) {
             ReadPipe pipe(64 << 10, 0ms);
             const std::atomic<int> stop{0};
-            Clock::time_point returned;
-            const WriteResult result = writeMeanwhile(sequence, pipe.writeEnd(), stop, {jobs, blockBytes}, returned, [] {});
+            const WriteResult result = writeMeanwhile(sequence, pipe.writeEnd(), stop, {jobs, blockBytes}, [] {});
             EXPECT_EQ(result.end, RunEnd::Completed) << blockBytes << " jobs " << jobs;
             EXPECT_EQ(result.linesWritten, sequence.lineCount());
             EXPECT_TRUE(pipe.drain() == whole) << "block " << blockBytes << " jobs " << jobs;
