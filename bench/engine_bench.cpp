@@ -142,10 +142,11 @@ void BM_Sequence(benchmark::State& state, BenchCase c, unsigned jobs)
     writeAll(state, sequence, jobs, path);
 }
 
-// How soon a stop ends a write into a pipe nobody reads: the writer has
-// filled the pipe and waits on it with a block in hand. Timed from the stop
-// to the writer's return; the writer promises 100 ms.
-void BM_StopIntoFullPipe(benchmark::State& state, unsigned jobs)
+// How soon a stop ends a write into a pipe read at 1 MB/s (16 KiB every
+// 16 ms) or not read at all: the writer has filled the pipe and waits on
+// it with a 4 MiB block in hand. Timed from the stop to the writer's
+// return; the writer promises 100 ms.
+void BM_StopIntoSlowPipe(benchmark::State& state, unsigned jobs, bool reading)
 {
     const CombinationSequence sequence(columnsOf(kThreeSlots), LineFormat{});
     for (auto _ : state) {
@@ -154,6 +155,12 @@ void BM_StopIntoFullPipe(benchmark::State& state, unsigned jobs)
             state.SkipWithError("no pipe");
             break;
         }
+        std::atomic<bool> writing{true};
+        std::thread reader([&] {
+            std::vector<char> chunk(std::size_t{16} << 10);
+            while (reading && writing && ::read(ends[0], chunk.data(), chunk.size()) > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        });
         std::atomic<int> stop{0};
         auto done = std::async(std::launch::async,
                                [&] { return writeLines(sequence, {0, sequence.lineCount()}, ends[1], stop, {jobs}); });
@@ -163,8 +170,10 @@ void BM_StopIntoFullPipe(benchmark::State& state, unsigned jobs)
         stop = 2;
         done.wait();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count());
-        ::close(ends[0]);
+        writing = false;
         ::close(ends[1]);
+        reader.join();
+        ::close(ends[0]);
     }
 }
 
@@ -301,10 +310,13 @@ void registerAll()
         ->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_Rows/GoogleAds", BM_Rows, kGoogleRows, 1u)
         ->Unit(benchmark::kMillisecond)->UseRealTime();
-    for (const unsigned jobs : {1u, 2u})
-        benchmark::RegisterBenchmark("BM_StopIntoFullPipe", BM_StopIntoFullPipe, jobs)
-            ->Arg(static_cast<int>(jobs))->ArgName("jobs")->Iterations(10)->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    for (const bool reading : {true, false})
+        for (const unsigned jobs : {1u, 2u}) {
+            const std::string name = std::string("BM_StopIntoSlowPipe/") + (reading ? "1MBps" : "Unread") + "/jobs:"
+                + std::to_string(jobs);
+            benchmark::RegisterBenchmark(name.c_str(), BM_StopIntoSlowPipe, jobs, reading)
+                ->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+        }
     for (const BenchCase& c : {kTwoSlots, kThreeSlots, kFiveSlots, kFiveShort})
         benchmark::RegisterBenchmark((std::string("BM_Form/") + c.name).c_str(), BM_FormLines, c)
             ->Arg(4096)->Unit(benchmark::kMillisecond);

@@ -24,6 +24,7 @@ namespace {
 
 using namespace testing_support;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 // A pipe with a reader on a thread of its own that takes `chunk` bytes at a
 // time and pauses after each, as a slow consumer does; a pause that never
@@ -49,6 +50,12 @@ public:
     }
 
     int writeEnd() const { return write_; }
+
+    std::size_t bytesSoFar()
+    {
+        const std::lock_guard lock(mutex_);
+        return got_.size();
+    }
 
     // Whether the reader got at least `bytes` within a minute.
     bool awaitBytes(std::size_t bytes)
@@ -128,13 +135,16 @@ private:
 
 // Runs the writer on a thread of its own, with `meanwhile` on this one, and
 // waits a bounded time, so a writer that hangs fails the test instead of
-// hanging it.
+// hanging it. `returned` is when the writer returned.
 template <typename Meanwhile>
 WriteResult writeMeanwhile(const LineSource& source, int fd, const std::atomic<int>& stop, const WriteOptions& options,
-                           Meanwhile meanwhile)
+                           Clock::time_point& returned, Meanwhile meanwhile)
 {
-    auto done = std::async(std::launch::async,
-                           [&] { return writeLines(source, {0, source.lineCount()}, fd, stop, options); });
+    auto done = std::async(std::launch::async, [&] {
+        const WriteResult result = writeLines(source, {0, source.lineCount()}, fd, stop, options);
+        returned = Clock::now();
+        return result;
+    });
     meanwhile();
     if (done.wait_for(60s) != std::future_status::ready) {
         ADD_FAILURE() << "the writer did not return";
@@ -154,11 +164,17 @@ Lines keywords(int count)
 
 // A stop ends the writing however slowly the output is read: the block
 // (4 MiB, 4 s at 1 MB/s) is cut at the next line end instead of being
-// written out, and the reader gets exactly the lines counted. How soon the
-// writer returns is a figure of `make bench` (BM_StopIntoFullPipe), not of
-// this test, which must pass on a loaded machine.
+// written out, and the reader gets exactly the lines counted. Past what the
+// pipe held at the stop, at most the piece then being written arrives (a
+// piece is never larger than the pipe's room): at 1 MB/s, about the 100 ms
+// the writer promises, and a bound no machine's load can stretch. The time
+// bound is far looser than the promise, since the threads of a loaded
+// machine or a sanitizer's build may wait long for a core; it still tells a
+// stop that waits for the block or the reader. `make bench` times the stop
+// (BM_StopIntoSlowPipe).
 TEST(SequenceWriterPipeTest, AStopEndsTheWriteIntoASlowReaderAtALineEnd)
 {
+    constexpr auto kFarShortOfABlock = 2s;
     // 8 million lines of 20 to 30 bytes: the reader never gets near the end.
     const CombinationSequence sequence(paddedColumns({keywords(200), keywords(200), keywords(200)}), LineFormat{});
     struct Reader {
@@ -174,15 +190,24 @@ TEST(SequenceWriterPipeTest, AStopEndsTheWriteIntoASlowReaderAtALineEnd)
             const std::string name = std::string(reader.name) + ", jobs " + std::to_string(jobs);
             const FormCounter source(sequence);
             ReadPipe pipe(16 << 10, reader.pause);
+            const auto pipeBytes = static_cast<std::size_t>(::fcntl(pipe.writeEnd(), F_GETPIPE_SZ));
             std::atomic<int> stop{0};
-            const WriteResult result = writeMeanwhile(source, pipe.writeEnd(), stop, {jobs}, [&] {
+            std::size_t readAtStop = 0;
+            Clock::time_point stopped;
+            Clock::time_point returned;
+            const WriteResult result = writeMeanwhile(source, pipe.writeEnd(), stop, {jobs}, returned, [&] {
                 // Every job holds a formed block, so the stop meets a block
                 // being written, not one being formed.
                 EXPECT_TRUE(pipe.awaitBytes(reader.stopAfter)) << name;
                 EXPECT_TRUE(source.awaitForms(static_cast<int>(jobs))) << name;
+                stopped = Clock::now();
                 stop = 2;
+                readAtStop = pipe.bytesSoFar();
             });
             const std::string got = pipe.drain();
+            constexpr std::size_t kLongestLine = 30;
+            EXPECT_LE(got.size(), readAtStop + 2 * pipeBytes + kLongestLine) << name;
+            EXPECT_LT(returned - stopped, kFarShortOfABlock) << name;
             EXPECT_EQ(result.end, RunEnd::Stopped) << name;
             EXPECT_EQ(result.error, 0) << name;
             ASSERT_TRUE(result.linesWritten.fitsIn64()) << name;
@@ -206,7 +231,8 @@ TEST(SequenceWriterPipeTest, APipeGetsEveryLineInPieces)
         for (const unsigned jobs : {1u, 2u}) {
             ReadPipe pipe(64 << 10, 0ms);
             const std::atomic<int> stop{0};
-            const WriteResult result = writeMeanwhile(sequence, pipe.writeEnd(), stop, {jobs, blockBytes}, [] {});
+            Clock::time_point returned;
+            const WriteResult result = writeMeanwhile(sequence, pipe.writeEnd(), stop, {jobs, blockBytes}, returned, [] {});
             EXPECT_EQ(result.end, RunEnd::Completed) << blockBytes << " jobs " << jobs;
             EXPECT_EQ(result.linesWritten, sequence.lineCount());
             EXPECT_TRUE(pipe.drain() == whole) << "block " << blockBytes << " jobs " << jobs;
