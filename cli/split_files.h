@@ -2,6 +2,7 @@
 
 #include "engine/core/line_source.h"
 #include "engine/core/wide_count.h"
+#include "engine/writer/numbered_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +11,7 @@
 namespace quorlen::cli {
 
 // A run's rows in numbered files of at most N rows each (--split=N), named
-// after the output: keywords.csv gives keywords-0001.csv, keywords-0002.csv,
-// ... (a name without a suffix gets the number at its end), with as many
-// digits as the part's last file needs, four at least. The files are
-// numbered over the part (--part) before --skip and --limit, so file i
+// as NumberedFiles names them. The files are numbered over the part (--part) before --skip and --limit, so file i
 // always holds rows (i-1)*N to i*N - 1 of the part: a run resumed with
 // --skip goes on in the file where the last one stopped, and every file it
 // starts gets the head, the header rows and records that let each import
@@ -28,7 +26,7 @@ public:
     const WideCount& first() const { return first_; }
     const WideCount& last() const { return last_; }
 
-    std::string name(const WideCount& number) const;
+    std::string name(const WideCount& number) const { return files_.name(number); }
     // The file holding row `row` of the rows (within the part).
     WideCount fileOf(const WideCount& row) const;
 
@@ -48,9 +46,7 @@ public:
     WideCount heldBytes() const;
 
 private:
-    std::string stem_;   // the output without its suffix
-    std::string suffix_; // ".csv", or empty
-    std::size_t digits_ = 4;
+    NumberedFiles files_; // over the part's rows
     std::uint64_t rowsPerFile_;
     LineRange part_;
     LineRange range_;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,14 @@ public:
     std::string name(const WideCount& number) const;
     LineRange rows(const WideCount& number) const;
 
+    // The folder the files are in ("." when the output names none), and
+    // the number of the file that an entry of it is, if it is one of them.
+    std::string folder() const;
+    std::optional<WideCount> numberOf(std::string_view entry) const;
+
 private:
     std::string stem_;   // the output without its suffix
+    std::size_t base_;   // where the stem's file name starts
     std::string suffix_; // ".csv", or empty
     std::size_t digits_ = 4;
     std::uint64_t rowsPerFile_;

@@ -30,6 +30,23 @@ TEST_P(NumberedFilesNames, NumberEachFileBeforeItsSuffix)
     EXPECT_EQ(files.name(WideCount(1)), c.names[0]);
     EXPECT_EQ(files.name(WideCount(2)), c.names[1]);
     EXPECT_EQ(files.name(files.count()), c.names[2]);
+    // Each name is found again among its folder's entries.
+    const std::pair<WideCount, std::string> numbered[] = {{WideCount(1), c.names[0]}, {files.count(), c.names[2]}};
+    for (const auto& [number, name] : numbered) {
+        const std::size_t slash = name.rfind('/');
+        EXPECT_EQ(files.folder(), slash == std::string::npos ? "." : name.substr(0, slash));
+        EXPECT_EQ(files.numberOf(name.substr(slash + 1)), number) << name;
+    }
+}
+
+TEST(NumberedFiles, OnlyItsOwnNamesAreItsFiles)
+{
+    const NumberedFiles files("out/k.csv", 10, WideCount(30));
+    EXPECT_EQ(files.folder(), "out");
+    EXPECT_EQ(NumberedFiles("/k.csv", 10, WideCount(30)).folder(), "/");
+    for (const char* other : {"k.csv", "k-0004.csv", "k-0000.csv", "k-001.csv", "k-00001.csv", "k-0001.txt", "k_0001.csv",
+                              "j-0001.csv", "k-+001.csv", "k-0001.csv.bak"})
+        EXPECT_EQ(files.numberOf(other), std::nullopt) << other;
 }
 
 INSTANTIATE_TEST_SUITE_P(
