@@ -122,4 +122,13 @@ inline std::uintmax_t takeOutput(benchmark::State& state, const std::string& pat
     return bytes;
 }
 
+// The benchmarks registered so far, run as the command line asks.
+inline int runBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace quorlen::bench

@@ -330,8 +330,5 @@ void registerAll()
 int main(int argc, char** argv)
 {
     quorlen::bench::registerAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorlen::bench::runBenchmarks(argc, argv);
 }

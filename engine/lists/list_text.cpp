@@ -1,6 +1,7 @@
 #include "engine/lists/list_text.h"
 
 #include "engine/core/engine_error.h"
+#include "engine/lists/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -45,25 +46,6 @@ bool looksLikeUtf16(std::string_view bytes)
         nuls[i % 2] += bytes[i] == '\0' ? 1u : 0u;
     const auto outnumbers = [](std::size_t most, std::size_t rest) { return most >= 2 && most > 4 * rest; };
     return outnumbers(nuls[0], nuls[1]) || outnumbers(nuls[1], nuls[0]);
-}
-
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 [[noreturn]] void unpairedSurrogate(std::string_view before, char32_t unit)

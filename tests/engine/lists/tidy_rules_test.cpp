@@ -1,4 +1,5 @@
 #include "engine/lists/tidy_rules.h"
+#include "engine/lists/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -230,25 +231,6 @@ TEST(TidyRulesUnique, DropsWhatASetOfComposedFormsHasSeen)
 
     const TidiedLines result = tidyLines(padded(lines), kUnique);
     EXPECT_EQ(linesOf(result.lines), expected);
-}
-
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Between two letters, every code point of the Basic Multilingual Plane
