@@ -6,6 +6,7 @@
 #include "tables/byte_search.h"
 #include "tables/csv_table.h"
 #include "tables/table_columns.h"
+#include "tests/tables/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@
 namespace quorlen {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using test::Rows;
+using test::rowsOf;
 
 // The rules one character at a time: a quote opens a quoted field only at a
 // field's start; after its close, text runs on to the delimiter. Rows whose
@@ -66,17 +68,6 @@ Rows modelRows(std::string_view text, char delimiter)
     }
     if (!text.empty())
         endRow();
-    return rows;
-}
-
-Rows rowsOf(const Table& table)
-{
-    Rows rows;
-    for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        rows.emplace_back();
-        for (std::size_t c = 0; c < table.cellCount(r); ++c)
-            rows.back().emplace_back(table.cell(r, c));
-    }
     return rows;
 }
 

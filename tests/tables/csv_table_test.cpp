@@ -1,5 +1,6 @@
 #include "tables/csv_table.h"
 #include "tables/table_error.h"
+#include "tests/tables/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,8 @@
 namespace quorlen {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows rowsOf(const Table& table)
-{
-    Rows rows;
-    for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        rows.emplace_back();
-        for (std::size_t c = 0; c < table.cellCount(r); ++c)
-            rows.back().emplace_back(table.cell(r, c));
-    }
-    return rows;
-}
+using test::Rows;
+using test::rowsOf;
 
 struct CsvCase {
     const char* name;

@@ -5,6 +5,7 @@
 #include "tables/xlsx_strings.h"
 #include "tables/xlsx_table.h"
 #include "tests/tables/zip_test_support.h"
+#include "tests/tables/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,8 @@
 namespace quorlen {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows rowsOf(const Table& table)
-{
-    Rows rows;
-    for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        rows.emplace_back();
-        for (std::size_t c = 0; c < table.cellCount(r); ++c)
-            rows.back().emplace_back(table.cell(r, c));
-    }
-    return rows;
-}
+using test::Rows;
+using test::rowsOf;
 
 Rows xlsxRows(const std::string& rows, const std::string& sharedStrings = {})
 {
