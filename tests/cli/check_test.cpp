@@ -2,6 +2,7 @@
 
 #include "tests/cli/cli_fixture.h"
 #include "tests/engine/support/csv_reader.h"
+#include "tests/engine/support/limit_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,10 @@ using testing_support::CsvRecords;
 using testing_support::readCsv;
 
 // How many of the rows break each limit, counted plainly from the rows a run
-// writes as lines: the keyword without its notation, characters as bytes
-// (the lists are ASCII), words as runs of anything but space and tab.
+// writes as lines: the keyword without its notation.
 std::string countedReport(const std::string& written, bool negative)
 {
-    std::size_t rows = 0, chars80 = 0, words10 = 0, either = 0, chars100 = 0, refused = 0, any = 0;
+    LimitCounts counts;
     for (std::size_t at = 0; at < written.size();) {
         const std::size_t end = written.find('\n', at);
         std::string keyword = written.substr(at, end - at);
@@ -33,27 +33,13 @@ std::string countedReport(const std::string& written, bool negative)
             keyword.erase(0, 1);
         if (keyword.starts_with('"') || keyword.starts_with('['))
             keyword = keyword.substr(1, keyword.size() - 2);
-        int words = 0;
-        bool inWord = false;
-        for (char c : keyword) {
-            const bool blank = c == ' ' || c == '\t';
-            words += !blank && !inWord ? 1 : 0;
-            inWord = !blank;
-        }
-        ++rows;
-        chars80 += keyword.size() > 80 ? 1u : 0u;
-        words10 += words > 10 ? 1u : 0u;
-        either += keyword.size() > 80 || words > 10 ? 1u : 0u;
-        chars100 += keyword.size() > 100 ? 1u : 0u;
-        const bool badCharacter = keyword.find_first_of(",!@%^*()={};~`<>?\\|") != std::string::npos;
-        refused += badCharacter ? 1u : 0u;
-        any += keyword.size() > 80 || words > 10 || badCharacter ? 1u : 0u;
+        counts = counts + testing_support::plainLimitCounts(keyword);
     }
-    return "rows: " + std::to_string(rows) + "\nGoogle Ads, over 80 characters: " + std::to_string(chars80)
-           + "\nGoogle Ads, over 10 words: " + std::to_string(words10) + "\nGoogle Ads, breaking either: "
-           + std::to_string(either) + "\nMicrosoft Advertising, over 100 characters: " + std::to_string(chars100)
-           + "\nGoogle Ads, holding a refused character: " + std::to_string(refused)
-           + "\nbreaking any limit: " + std::to_string(any) + "\n";
+    return "rows: " + counts.keywords.toString() + "\nGoogle Ads, over 80 characters: " + counts.over80Chars.toString()
+           + "\nGoogle Ads, over 10 words: " + counts.over10Words.toString() + "\nGoogle Ads, breaking either: "
+           + counts.overGoogle.toString() + "\nMicrosoft Advertising, over 100 characters: "
+           + counts.over100Chars.toString() + "\nGoogle Ads, holding a refused character: "
+           + counts.refusedByGoogle.toString() + "\nbreaking any limit: " + counts.breakingAny.toString() + "\n";
 }
 
 std::string adGroupReport(std::size_t groups, std::size_t over, std::size_t fullest)

@@ -1,5 +1,6 @@
 #include "engine/limits/keyword_shape.h"
 #include "engine/limits/row_limits.h"
+#include "tests/engine/support/limit_reference.h"
 #include "tests/engine/support/order_reference.h"
 
 #include <gtest/gtest.h>
@@ -14,35 +15,6 @@ namespace quorlen {
 namespace {
 
 using namespace testing_support;
-
-// The figures of one keyword, counted plainly: characters are bytes (the
-// lists are ASCII), words are runs of anything but space and tab.
-LimitCounts countOne(const std::string& keyword)
-{
-    int words = 0;
-    bool inWord = false;
-    for (char c : keyword) {
-        const bool blank = c == ' ' || c == '\t';
-        words += !blank && !inWord ? 1 : 0;
-        inWord = !blank;
-    }
-    const bool chars80 = keyword.size() > 80;
-    const bool words10 = words > 10;
-    const bool refused = keyword.find_first_of(",!@%^*()={};~`<>?\\|") != std::string::npos;
-    return {1,         chars80 ? 1u : 0u, words10 ? 1u : 0u, chars80 || words10 ? 1u : 0u, keyword.size() > 100 ? 1u : 0u,
-            refused ? 1u : 0u, chars80 || words10 || refused ? 1u : 0u};
-}
-
-void add(LimitCounts& to, const LimitCounts& c)
-{
-    to.keywords += c.keywords;
-    to.over80Chars += c.over80Chars;
-    to.over10Words += c.over10Words;
-    to.overGoogle += c.overGoogle;
-    to.over100Chars += c.over100Chars;
-    to.refusedByGoogle += c.refusedByGoogle;
-    to.breakingAny += c.breakingAny;
-}
 
 // Each row's keyword: the given order, or every order one after another
 // with the repeats left out.
@@ -71,7 +43,7 @@ LimitCounts expectedCounts(const std::vector<std::string>& keywords, std::size_t
 {
     LimitCounts expected;
     for (std::size_t r = first; r < last; ++r)
-        add(expected, countOne(keywords[r]));
+        expected = expected + plainLimitCounts(keywords[r]);
     return expected;
 }
 
