@@ -1,5 +1,6 @@
 #include "engine/limits/keyword_limits.h"
 
+#include "tests/engine/support/limit_reference.h"
 #include "tests/engine/support/sequence_reference.h"
 
 #include <gtest/gtest.h>
@@ -23,40 +24,6 @@ std::string times(std::string_view unit, int n)
     return out;
 }
 
-// Characters of a whole keyword by decoding code points: a valid sequence is
-// one character, any other byte one character of its own.
-int referenceChars(std::string_view text)
-{
-    int chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++chars) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t cp = lead & (0xFFu >> (length + 1));
-        bool valid = length > 1 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + k]);
-            valid = (b & 0xC0) == 0x80;
-            cp = (cp << 6) | (b & 0x3Fu);
-        }
-        const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        valid = valid && cp >= minimum && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        i += valid ? length : 1;
-    }
-    return chars;
-}
-
-int referenceWords(std::string_view text)
-{
-    int words = 0;
-    bool inWord = false;
-    for (const char c : text) {
-        const bool space = c == ' ' || c == '\t';
-        words += !space && !inWord ? 1 : 0;
-        inWord = !space;
-    }
-    return words;
-}
-
 // Every keyword formed and measured.
 std::vector<LimitCounts> referencePerKeyword(const std::vector<Lines>& columns, const std::string& separator)
 {
@@ -64,14 +31,8 @@ std::vector<LimitCounts> referencePerKeyword(const std::vector<Lines>& columns, 
     format.separator = separator;
     format.lineEnd.clear();
     std::vector<LimitCounts> out;
-    for (const std::string& keyword : testing_support::referenceLines(columns, format)) {
-        const int chars = referenceChars(keyword);
-        const int words = referenceWords(keyword);
-        const bool refused = keyword.find_first_of(",!@%^*()={};~`<>?\\|") != std::string::npos;
-        const bool any = chars > 80 || words > 10 || refused;
-        out.push_back({1, chars > 80 ? 1u : 0u, words > 10 ? 1u : 0u, chars > 80 || words > 10 ? 1u : 0u,
-                       chars > 100 ? 1u : 0u, refused ? 1u : 0u, any ? 1u : 0u});
-    }
+    for (const std::string& keyword : testing_support::referenceLines(columns, format))
+        out.push_back(testing_support::plainLimitCounts(keyword));
     return out;
 }
 
