@@ -3,6 +3,7 @@
 #include "descriptor.h"
 #include "engine/core/engine_error.h"
 #include "engine/lists/keyword_lines.h"
+#include "engine/lists/tidy_rules.h"
 #include "failure.h"
 #include "messages.h"
 #include "table_reading.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -119,16 +121,23 @@ constexpr Naming kCampaigns{"campaigns", "a campaign"};
 constexpr Naming kAdGroups{"ad groups", "an ad group"};
 
 // A list that names campaigns or ad groups takes part, and every line names one.
-void checkNames(const std::string& name, const PaddedLines& lines, const Naming& naming)
+void checkNames(const std::string& name, const PaddedLines& lines, std::span<const std::int32_t> dropped,
+                const Naming& naming)
 {
     if (lines.count() == 0)
         throw Failure(name + " holds no line, so it cannot name the " + naming.plural);
     for (std::int32_t i = 0; i < lines.count(); ++i)
         if (lines.line(i).empty())
-            throw Failure(name + " line " + std::to_string(i + 1) + " is empty: it cannot name " + naming.one);
+            throw Failure(name + " line " + std::to_string(lineBeforeTidy(dropped, i) + 1) + " is empty: it cannot name "
+                          + naming.one);
 }
 
 } // namespace
+
+std::int32_t ListColumns::givenLine(std::size_t column, std::int32_t line) const
+{
+    return column < dropped.size() ? lineBeforeTidy(dropped[column], line) : line;
+}
 
 ListColumns readLists(const Options& o, const Environment& env)
 {
@@ -143,18 +152,20 @@ ListColumns readLists(const Options& o, const Environment& env)
         for (const std::string& text : list.notes)
             note(name + ": " + text);
         PaddedLines lines = std::move(list.lines);
+        std::vector<std::int32_t> dropped;
         if (o.tidy.any()) {
             TidiedLines tidied = tidyLines(lines, o.tidy);
             lines = std::move(tidied.lines);
+            dropped = std::move(tidied.dropped);
             if (tidied.counts.any())
                 note(tidyNote(name, tidied.counts));
         }
         if (o.campaignList && *o.campaignList == k + 1) {
-            checkNames(name, lines, kCampaigns);
+            checkNames(name, lines, dropped, kCampaigns);
             read.campaignColumn = read.columns.size();
         }
         if (o.adGroupList && *o.adGroupList == k + 1) {
-            checkNames(name, lines, kAdGroups);
+            checkNames(name, lines, dropped, kAdGroups);
             read.adGroupColumn = read.columns.size();
         }
         if (lines.count() == 0) {
@@ -162,6 +173,7 @@ ListColumns readLists(const Options& o, const Environment& env)
         } else {
             read.columns.push_back(std::move(lines));
             read.names.push_back(name);
+            read.dropped.push_back(std::move(dropped));
         }
     }
     return read;

@@ -5,6 +5,7 @@
 #include "options.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct ListColumns {
     std::vector<std::string> names;            // each column's LIST as given
     std::optional<std::size_t> campaignColumn; // --campaign-column's list among `columns`
     std::optional<std::size_t> adGroupColumn;  // --ad-group-column's list among `columns`
+    std::vector<std::vector<std::int32_t>> dropped; // each column's lines that tidying dropped
+
+    // Where line `line` of column `column` stood in its LIST as given.
+    std::int32_t givenLine(std::size_t column, std::int32_t line) const;
 };
 
 // Reads and tidies every LIST of the options, telling on standard error

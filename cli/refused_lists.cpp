@@ -9,9 +9,11 @@ namespace quorlen::cli {
 
 void refuseText(const ListColumns& lists, const RowFormat& format, ColumnOrders orders)
 {
-    const auto refused = findRefusedText(lists.columns, format, orders);
+    auto refused = findRefusedText(lists.columns, format, orders);
     if (!refused)
         return;
+    if (refused->source == RefusedText::Source::Line)
+        refused->line = lists.givenLine(refused->column, refused->line);
     switch (refused->source) {
     case RefusedText::Source::Line: throw Failure(refusalMessage(*refused, lists.names));
     case RefusedText::Source::Campaign: throw UsageFailure("--campaign " + refused->reason);

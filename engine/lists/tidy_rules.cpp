@@ -86,6 +86,17 @@ std::ostream& operator<<(std::ostream& out, const TidyCounts& counts)
                << counts.dropped << "}";
 }
 
+std::int32_t lineBeforeTidy(std::span<const std::int32_t> dropped, std::int32_t kept)
+{
+    std::int32_t given = kept;
+    for (const std::int32_t d : dropped) {
+        if (d > given)
+            break;
+        ++given;
+    }
+    return given;
+}
+
 TidiedLines tidyLines(const PaddedLines& lines, const TidyRules& rules)
 {
     const std::int32_t count = lines.count();
@@ -117,6 +128,7 @@ TidiedLines tidyLines(const PaddedLines& lines, const TidyRules& rules)
         }
         if (rules.unique && !kept.add(line, result.lines.count())) {
             ++counts.dropped;
+            result.dropped.push_back(i);
             continue;
         }
         result.lines.append(line);

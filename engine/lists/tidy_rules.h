@@ -3,7 +3,10 @@
 #include "engine/core/padded_lines.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
+#include <span>
+#include <vector>
 
 namespace quorlen {
 
@@ -46,7 +49,12 @@ std::ostream& operator<<(std::ostream& out, const TidyCounts& counts);
 struct TidiedLines {
     PaddedLines lines;
     TidyCounts counts;
+    std::vector<std::int32_t> dropped; // where the dropped lines stood in the list given, ascending
 };
+
+// Where the tidied list's line `kept` stood in the list given, so that a
+// message about it names the line the user wrote.
+std::int32_t lineBeforeTidy(std::span<const std::int32_t> dropped, std::int32_t kept);
 
 // The lines after the rules, and what they changed. Lines are bytes in any
 // encoding; only the rules' own bytes (spaces, zero-width characters and

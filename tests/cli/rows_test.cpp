@@ -211,6 +211,9 @@ TEST_F(CliTest, RowsThatCannotBeWrittenAreRefusedBeforeOpening)
     const std::string formula = list("formula.txt", {"", "=sum", "x"});
     const std::string quote = list("quote.txt", {"say \"hi\""});
     const std::string groups = list("groups", {"g1", "g2"});
+    // Lines that --unique drops: a message names the line as the file has it.
+    const std::string repeats = list("repeats.txt", {"acme", "acme", "big", "acme", "shoes, socks"});
+    const std::string repeatedGroups = list("repeated", {"g", "g", "h", ""});
     const std::string google = "--format=google-ads";
     const std::string microsoft = "--format=microsoft-ads";
     struct Case {
@@ -228,6 +231,10 @@ TEST_F(CliTest, RowsThatCannotBeWrittenAreRefusedBeforeOpening)
         {{google, "--campaign=C", "--ad-group=G", a, b}, 1, "every keyword list has an empty line, so some keywords would be empty"},
         {{google, "--campaign=C", "--ad-group=G", b, brands}, 1,
          "brands.txt line 3: holds \",\", which Google Ads refuses in keywords"},
+        {{google, "--campaign=C", "--ad-group=G", "--unique", "-q", b, repeats}, 1,
+         "repeats.txt line 5: holds \",\", which Google Ads refuses in keywords"},
+        {{google, "--campaign=C", "--ad-group-column=2", "--unique", "-q", b, repeatedGroups}, 1,
+         "repeated line 4 is empty: it cannot name an ad group"},
         {{microsoft, "--campaign=C", "--ad-group=G", formula, b}, 1,
          "formula.txt line 2: would start a keyword with \"=\", which a spreadsheet runs as a formula"},
         {{"--match=phrase", b, quote}, 1, "quote.txt line 1: holds '\"', which marks phrase match in these lines"},

@@ -193,15 +193,21 @@ TEST(TidyRulesUnique, DropsWhatASetHasSeen)
         lines.push_back(line);
     }
     Lines expected;
+    std::vector<std::int32_t> given; // where each kept line stood
     std::unordered_set<std::string> seen;
-    for (const auto& line : lines) {
-        if (seen.insert(line).second)
-            expected.push_back(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (seen.insert(lines[i]).second) {
+            expected.push_back(lines[i]);
+            given.push_back(static_cast<std::int32_t>(i));
+        }
     }
 
     const TidiedLines result = tidyLines(padded(lines), kUnique);
     EXPECT_EQ(linesOf(result.lines), expected);
     EXPECT_EQ(result.counts.dropped, lines.size() - expected.size());
+    EXPECT_EQ(result.dropped.size(), result.counts.dropped);
+    for (std::size_t k = 0; k < given.size(); ++k)
+        ASSERT_EQ(lineBeforeTidy(result.dropped, static_cast<std::int32_t>(k)), given[k]) << "kept line " << k;
 }
 
 // Lines of tokens, some of them one letter in two canonical forms, against
