@@ -110,6 +110,10 @@ private:
                 return false;
             }
             done = end;
+            // A slow output takes a block in many pieces: progress moves
+            // with them, not only once the block is out.
+            if (written_ && done.lines < block.count)
+                written_(linesWritten_ + WideCount(done.lines));
         }
         keep(done);
         if (written_)

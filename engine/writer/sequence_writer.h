@@ -39,8 +39,9 @@ struct WriteResult {
     bool partialLine = false;
 };
 
-// Called after each block has been written, with the lines written so far;
-// on the writing thread, never two at once. An exception from it ends the
+// Called after each block has been written, and after each piece of a
+// block that goes out in several, with the lines written so far (counts
+// that only grow); on the writing thread, never two at once. An exception from it ends the
 // run as a failure.
 using WrittenHook = std::function<void(const WideCount& linesWritten)>;
 

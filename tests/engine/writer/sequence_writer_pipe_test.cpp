@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -138,10 +139,10 @@ private:
 // hanging it. `returned` is when the writer returned.
 template <typename Meanwhile>
 WriteResult writeMeanwhile(const LineSource& source, int fd, const std::atomic<int>& stop, const WriteOptions& options,
-                           Clock::time_point& returned, Meanwhile meanwhile)
+                           Clock::time_point& returned, Meanwhile meanwhile, const WrittenHook& written = {})
 {
     auto done = std::async(std::launch::async, [&] {
-        const WriteResult result = writeLines(source, {0, source.lineCount()}, fd, stop, options);
+        const WriteResult result = writeLines(source, {0, source.lineCount()}, fd, stop, options, written);
         returned = Clock::now();
         return result;
     });
@@ -219,7 +220,8 @@ TEST(SequenceWriterPipeTest, AStopEndsTheWriteIntoASlowReaderAtALineEnd)
 }
 
 // Into a pipe a block goes out in pieces no larger than the pipe's room:
-// every byte arrives once and in order, whatever the block size.
+// every byte arrives once and in order, whatever the block size, and the
+// hook hears of the lines piece by piece, not only block by block.
 TEST(SequenceWriterPipeTest, APipeGetsEveryLineInPieces)
 {
     // 1.5 MB, nearly all of it in lines longer than a pipe's page.
@@ -232,9 +234,18 @@ TEST(SequenceWriterPipeTest, APipeGetsEveryLineInPieces)
             ReadPipe pipe(64 << 10, 0ms);
             const std::atomic<int> stop{0};
             Clock::time_point returned;
-            const WriteResult result = writeMeanwhile(sequence, pipe.writeEnd(), stop, {jobs, blockBytes}, returned, [] {});
+            std::vector<WideCount> heard;
+            WriteOptions options{jobs, blockBytes};
+            const WriteResult result = writeMeanwhile(sequence, pipe.writeEnd(), stop, options, returned, [] {},
+                                                      [&](const WideCount& n) { heard.push_back(n); });
             EXPECT_EQ(result.end, RunEnd::Completed) << blockBytes << " jobs " << jobs;
             EXPECT_EQ(result.linesWritten, sequence.lineCount());
+            ASSERT_FALSE(heard.empty());
+            EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end())) << blockBytes << " jobs " << jobs;
+            EXPECT_EQ(heard.back(), sequence.lineCount());
+            if (blockBytes > 64 << 10) { // more pieces than blocks
+                EXPECT_GT(heard.size(), 2 * (sequence.bytesBefore(sequence.lineCount()).low64() / blockBytes + 1));
+            }
             EXPECT_TRUE(pipe.drain() == whole) << "block " << blockBytes << " jobs " << jobs;
         }
 }
