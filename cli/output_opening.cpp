@@ -122,15 +122,19 @@ void checkSpace(const Options& o, const Environment& env, const WideCount& need,
 
 void checkOutputIsNoList(const Options& o, const Environment& env)
 {
+    // Standard output too: `quorlen-cli a.txt b.txt >> a.txt` would grow
+    // the list with its own combinations.
     struct stat out {};
+    const int found = o.output ? ::stat(o.output->c_str(), &out) : ::fstat(env.out, &out);
     // A device or a FIFO may well be both read and written (/dev/null).
-    if (!o.output || ::stat(o.output->c_str(), &out) != 0 || !S_ISREG(out.st_mode))
+    if (found != 0 || !S_ISREG(out.st_mode))
         return;
     for (const std::string& list : o.lists) {
         struct stat in {};
-        const int found = list == "-" ? ::fstat(env.in, &in) : ::stat(list.c_str(), &in);
-        if (found == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-            throw Failure("Cannot write file " + *o.output + ": it is "
+        const int listFound = list == "-" ? ::fstat(env.in, &in) : ::stat(list.c_str(), &in);
+        if (listFound == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            throw Failure((o.output ? "Cannot write file " + *o.output : std::string("Cannot write standard output"))
+                          + ": it is "
                           + (list == "-" ? std::string("standard input, read as a keyword list")
                                          : "the keyword list " + list)
                           + "; write the output to another file");

@@ -20,7 +20,7 @@ void checkSpace(const Options& options, const Environment& env, const WideCount&
 
 // Refuses (a Failure) an output file that is one of the LISTs, standard
 // input among them: the same file by device and inode, whatever links lead
-// to either. Writing it would replace the list, or grow it with --append.
+// to either; standard output as well, where it is such a file. Writing it would replace the list, or grow it with --append.
 // Asks stat() only, so a refused run opens nothing.
 void checkOutputIsNoList(const Options& options, const Environment& env);
 // The same for the numbered files of --split: all their bytes against the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,29 @@ TEST_F(CliTest, RefusesAnOutputThatIsOneOfItsLists)
     EXPECT_EQ(run({"-o", "new.txt", brands, products}).code, 0);
     EXPECT_EQ(run({"-o", "new.txt", brands, products}).code, 0);
     EXPECT_EQ(readFile(dir_ / "new.txt"), "acme shoes\r\nzeta shoes\r\n");
+}
+
+// The same for standard output: `quorlen-cli brands.txt products.txt >>
+// brands.txt` would grow the list with its own combinations.
+TEST_F(CliTest, RefusesStandardOutputThatIsOneOfItsLists)
+{
+    const std::string brands = list("brands.txt", {"acme", "zeta"});
+    const std::string products = list("products.txt", {"shoes"});
+    const std::string before = readFile(dir_ / "brands.txt");
+    const int out = ::open("brands.txt", O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int err = ::open(".err", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    environment.out = out;
+    environment.err = err;
+    const std::vector<std::string> args{products, brands};
+    const int code = runCli(args, environment);
+    ::close(out);
+    ::close(err);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(readFile(dir_ / ".err"), "quorlen-cli: Cannot write standard output: it is the keyword list brands.txt; "
+                                       "write the output to another file\n");
+    EXPECT_EQ(readFile(dir_ / "brands.txt"), before);
+    // Another file as standard output is no list.
+    EXPECT_EQ(run({products, brands}).out, "shoes acme\r\nshoes zeta\r\n");
 }
 
 TEST_F(CliTest, RefusesARunThatCannotFitUnlessForced)
