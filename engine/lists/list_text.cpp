@@ -16,6 +16,8 @@ using namespace std::string_view_literals;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF"sv;
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE"sv;
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF"sv;
+constexpr std::string_view kUtf32LeMark = "\xFF\xFE\0\0"sv;
+constexpr std::string_view kUtf32BeMark = "\0\0\xFE\xFF"sv;
 
 // How much of a file without a mark is looked at for UTF-16: enough for a
 // few keywords, so the look costs nothing however long the list.
@@ -138,6 +140,10 @@ std::ostream& operator<<(std::ostream& out, const ListReading& reading)
 
 ListText::ListText(std::string_view fileBytes)
 {
+    // UTF-32's little-endian mark starts like UTF-16's, whose reading
+    // would end at the NUL that follows and lose the list without a word.
+    if (fileBytes.starts_with(kUtf32LeMark) || fileBytes.starts_with(kUtf32BeMark))
+        throw EngineError("is UTF-32, which is not read; save it as UTF-8 or UTF-16");
     const bool le = fileBytes.starts_with(kUtf16LeMark);
     if (le || fileBytes.starts_with(kUtf16BeMark)) {
         reading_.encoding = le ? ListEncoding::Utf16Le : ListEncoding::Utf16Be;

@@ -44,7 +44,8 @@ std::ostream& operator<<(std::ostream& out, const ListReading& reading);
 //
 // Throws EngineError, with a message that leaves the file's name for the
 // caller to put in front, for UTF-16 that cannot be decoded (an unpaired
-// surrogate, with its line; an odd number of bytes) and for a file without
+// surrogate, with its line; an odd number of bytes), for UTF-32 behind its
+// mark, and for a file without
 // a mark whose start is plainly UTF-16: cutting that at its first NUL would
 // lose the list without a word.
 class ListText {

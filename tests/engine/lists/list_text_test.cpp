@@ -83,6 +83,8 @@ constexpr auto kBe = ListEncoding::Utf16Be;
 const std::string kUnmarked
     = "looks like UTF-16 without a byte-order mark; save it as UTF-8, or as UTF-16 with a mark";
 
+const std::string kUtf32 = "is UTF-32, which is not read; save it as UTF-8 or UTF-16";
+
 // Mixed scripts, a surrogate pair and every UTF-8 length, with CR LF.
 const std::u16string kWords = u"red car\r\n\u0141\u00F3d\u017A \u6771\u4EAC\r\n\U0001F600\u007F\u0080\u07FF\u0800\uFFFF\U0010FFFF";
 const std::string kWordsUtf8 = "red car\r\n\u0141\u00F3d\u017A \u6771\u4EAC\r\n\U0001F600\u007F\u0080\u07FF\u0800\uFFFF\U0010FFFF";
@@ -118,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LowBeforeHigh", le(u"\xDFFF\xD800"), "", {}, "line 1: an unpaired UTF-16 surrogate (0xDFFF)"},
         Case{"Utf16OddByteCount", le(u"ab") + "c", "", {},
              "its last UTF-16 character is cut short (an odd number of bytes)"},
+        // UTF-32's little-endian mark starts with UTF-16's.
+        Case{"Utf32LeRefused", "\xFF\xFE\0\0r\0\0\0\n\0\0\0"s, "", {}, kUtf32},
+        Case{"Utf32BeRefused", "\0\0\xFE\xFF\0\0\0r"s, "", {}, kUtf32},
         Case{"UnmarkedUtf16Le", le(u"red car\r\nblue\r\n", Mark::None), "", {}, kUnmarked},
         Case{"UnmarkedUtf16Be", be(u"red car\r\nblue\r\n", Mark::None), "", {}, kUnmarked},
         // Only spaces and line ends have a NUL here: still plainly UTF-16.
