@@ -18,6 +18,8 @@ inline constexpr int kGoogleAdsMaxWords = 10;
 inline constexpr int kMicrosoftAdsMaxChars = 100;
 // Keywords one ad group may hold, the same on both platforms.
 inline constexpr int kKeywordsPerAdGroup = 20000;
+// Microsoft Advertising: the longest name of an ad group, in characters.
+inline constexpr std::size_t kMicrosoftAdsAdGroupChars = 256;
 
 // How many keywords of a selection there are and how many break each limit.
 struct LimitCounts {

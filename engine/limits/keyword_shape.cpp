@@ -91,6 +91,14 @@ constexpr RefusedBytes kRefused;
 
 } // namespace
 
+std::size_t characterCount(std::string_view text)
+{
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++chars)
+        i += characterBytes(text, i);
+    return chars;
+}
+
 bool refusedByGoogle(char byte)
 {
     return kRefused.refused[static_cast<unsigned char>(byte)];

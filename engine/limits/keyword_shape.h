@@ -37,6 +37,9 @@ struct KeywordShape {
 
 KeywordShape shapeOf(std::string_view text);
 
+// The characters of a text as the shapes count them, without a cap.
+std::size_t characterCount(std::string_view text);
+
 // The shape of text a directly followed by text b. Exact under the caps: a
 // join never has fewer words than either side, and words merge only where
 // both sides have one. Each side's bytes are read on their own, so the bytes

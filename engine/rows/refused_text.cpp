@@ -1,5 +1,6 @@
 #include "engine/rows/refused_text.h"
 
+#include "engine/limits/keyword_limits.h"
 #include "engine/limits/keyword_shape.h"
 
 #include <algorithm>
@@ -74,6 +75,19 @@ std::optional<RefusedText> formulaStart(std::string_view text, std::string_view 
     return RefusedText{{}, 0, 0, c, starts + " with " + c + ", which a spreadsheet runs as a formula"};
 }
 
+// An ad group the Microsoft file names, which cannot have a longer name.
+std::optional<RefusedText> longAdGroup(const RowFormat& f, std::string_view name)
+{
+    if (f.file != FileFormat::MicrosoftAds)
+        return std::nullopt;
+    const std::size_t chars = characterCount(name);
+    if (chars <= kMicrosoftAdsAdGroupChars)
+        return std::nullopt;
+    return RefusedText{{}, 0, 0, {},
+                       "is " + std::to_string(chars) + " characters long; Microsoft Advertising takes at most "
+                           + std::to_string(kMicrosoftAdsAdGroupChars) + " in an ad group's name"};
+}
+
 bool hasEmptyLine(const PaddedLines& lines)
 {
     for (std::int32_t i = 0; i < lines.count(); ++i)
@@ -112,7 +126,7 @@ std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& colum
         if (auto r = formulaStart(format.campaign))
             return at(*r, Source::Campaign);
     if (file && !format.adGroupColumn)
-        if (auto r = formulaStart(format.adGroup))
+        if (auto r = formulaStart(format.adGroup); r || (r = longAdGroup(format, format.adGroup)))
             return at(*r, Source::AdGroup);
     // The separator stands only between two non-empty parts.
     const auto nonEmpty = std::count_if(columns.begin(), columns.end(), hasNonEmptyLine);
@@ -130,6 +144,8 @@ std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& colum
                 r = formulaStart(line, "a campaign name");
             if (!r && file && format.adGroupColumn == j)
                 r = formulaStart(line, "an ad group name");
+            if (!r && format.adGroupColumn == j)
+                r = longAdGroup(format, line);
             if (!r && file && (startsKeywords || orders == ColumnOrders::All))
                 r = formulaStart(line, "a keyword");
             if (!r)

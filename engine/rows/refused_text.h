@@ -35,6 +35,8 @@ struct RefusedText {
 //   a tab or CR. A keyword starts with its first non-empty part, so a
 //   column's lines start keywords only where every column before it has an
 //   empty line, and any column's in every order (ColumnOrders::All);
+// - the Microsoft file: an ad group name longer than
+//   kMicrosoftAdsAdGroupChars characters;
 // - lines with match types: a keyword holding its notation's characters, the
 //   quote of phrase match or the brackets of exact match.
 // Nothing for bare lines. The columns are those that take part, in the

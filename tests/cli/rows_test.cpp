@@ -240,6 +240,8 @@ TEST_F(CliTest, RowsThatCannotBeWrittenAreRefusedBeforeOpening)
         {{"--match=phrase", b, quote}, 1, "quote.txt line 1: holds '\"', which marks phrase match in these lines"},
         {{google, "--campaign=@C", "--ad-group=G", b}, 2, "--campaign starts with \"@\", which a spreadsheet runs as a formula"},
         {{microsoft, "--campaign=C", "--ad-group=-G", b}, 2, "--ad-group starts with \"-\", which a spreadsheet runs as a formula"},
+        {{microsoft, "--campaign=C", "--ad-group=" + std::string(257, 'g'), b}, 2,
+         "--ad-group is 257 characters long; Microsoft Advertising takes at most 256 in an ad group's name"},
         {{google, "--campaign=C", "--ad-group=G", "--separator=;", a, b}, 2,
          "--separator holds \";\", which Google Ads refuses in keywords"},
     };

@@ -79,6 +79,19 @@ std::string formula(const std::string& what, const std::string& c)
     return "would start " + what + " with " + c + ", which a spreadsheet runs as a formula";
 }
 
+std::string tooLong(std::size_t chars)
+{
+    return "is " + std::to_string(chars) + " characters long; Microsoft Advertising takes at most 256 in an ad group's name";
+}
+
+std::string times(const std::string& unit, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += unit;
+    return out;
+}
+
 struct Case {
     const char* name;
     std::vector<Lines> columns;
@@ -131,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
              at(Source::Line, 1, 1, "\"-\"", formula("a campaign name", "\"-\""))},
         Case{"AdGroupFromAColumn", {{"a"}, {"shoes", "+sale"}}, named(microsoft(), {}, 1), Given,
              at(Source::Line, 1, 1, "\"+\"", formula("an ad group name", "\"+\""))},
+        // Microsoft's ad group names: 256 characters at most, counted as
+        // characters ("é" is two bytes), in either file's sense only there.
+        Case{"MicrosoftAdGroupOptionAtTheLimit", {{"a"}}, microsoft("c", std::string(128, 'x') + times("\u00E9", 128)),
+             Given, std::nullopt},
+        Case{"MicrosoftAdGroupOptionPastIt", {{"a"}}, microsoft("c", std::string(257, 'x')), Given,
+             at(Source::AdGroup, 0, 0, "", tooLong(257))},
+        Case{"MicrosoftAdGroupFromAColumnPastIt", {{"a"}, {"g", std::string(300, 'x')}}, named(microsoft(), {}, 1), Given,
+             at(Source::Line, 1, 1, "", tooLong(300))},
+        Case{"GoogleTakesLongerAdGroupNames", {{"a"}}, google("c", std::string(300, 'x')), Given, std::nullopt},
         Case{"ANameFromAColumnMayHoldAComma", {{"a,b"}, {"c"}}, named(microsoft(), 0, {}), Given, std::nullopt},
         Case{"RefusedSeparatorBetweenTwoParts", {{"a"}, {"b"}}, separatedBy(google(), ", "), Given,
              at(Source::Separator, 0, 0, "\",\"", "holds \",\", which Google Ads refuses in keywords")},
