@@ -81,7 +81,8 @@ and one of its columns is the list; every other name is one keyword per
 line, commas and tabs included. CSV and TSV text is read as above, then as
 RFC 4180 CSV (comma, semicolon or tab, whichever the rows agree on); rows
 above the header row (the first with two cells filled) are left out, and
-so are the column's empty cells (told).
+so are the column's empty cells (told). A table of one column is read
+from its first row unless that row is a keyword header or --column names it.
       --column=COLUMN    read the column with this header (any case) or
                          number, from 1, of every table LIST; by default
                          the column headed Keyword(s), Search term(s),

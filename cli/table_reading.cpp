@@ -5,6 +5,7 @@
 #include "tables/table_error.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace quorlen::cli {
@@ -42,11 +43,23 @@ std::string columnNames(const TableColumns& columns, bool keywordHeadersOnly)
     throw UsageFailure(message);
 }
 
+bool isNumber(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 TableList columnOf(const TableFile& file, const TableChoice& choice, ListPlace place)
 {
-    const TableColumns columns = file.columns();
+    TableColumns columns = file.columns();
     if (columns.columns.empty())
         return {}; // nothing but blank rows: a list with no line
+    // A table of one column whose first row is no keyword header is a list
+    // like any other: that row is a keyword, which taking it for a header
+    // would drop without a word. Named by that header, it is one.
+    const bool oneUnnamedColumn = columns.columns.size() == 1 && !columns.keywordColumn
+                                  && (!choice.column || isNumber(*choice.column));
+    if (oneUnnamedColumn)
+        columns = file.columns(false);
     std::size_t column = 0;
     if (choice.column) {
         try {
@@ -56,7 +69,7 @@ TableList columnOf(const TableFile& file, const TableChoice& choice, ListPlace p
         }
     } else if (columns.keywordColumn) {
         column = *columns.keywordColumn;
-    } else {
+    } else if (!oneUnnamedColumn) {
         noKeywordColumn(columns, file.name(), place);
     }
     ColumnValues values = file.values(columns, column);

@@ -82,6 +82,12 @@ TEST_F(CliTest, TablesGiveTheirKeywordColumn)
          "quorlen-cli: tidy.tsv: column Query, 1 empty cell left out\n"
          "quorlen-cli: tidy.tsv: 1 duplicate dropped, 1 line trimmed, 1 line lowered\n",
          {"--tidy"}},
+        // One column: its first row is a keyword, unless it is a keyword
+        // header or --column names the column by it.
+        {"one.csv", "shoes\nboots\n", {"shoes", "boots"}, ""},
+        {"one.tsv", "shoes\nboots\n", {"shoes", "boots"}, "", {"--column=1"}},
+        {"headed.csv", "Keywords\nshoes\n", {"shoes"}, ""},
+        {"named.csv", "Brand\nacme\n", {"acme"}, "", {"--column=brand"}},
         {"blank.csv", "\r\n\r\n", {""}, // no list takes part: one empty line, as from empty lists
          "quorlen-cli: note: blank.csv holds no line and takes no part\n"},
     };
