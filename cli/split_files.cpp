@@ -16,17 +16,12 @@ struct DirectoryCloser {
 } // namespace
 
 SplitFiles::SplitFiles(std::string output, std::uint64_t rowsPerFile, const LineRange& part, const LineRange& range)
-    : files_(output, rowsPerFile, part.count), rowsPerFile_(rowsPerFile), part_(part), range_(range)
+    : files_(output, rowsPerFile, part.count), part_(part), range_(range)
 {
     if (!empty()) {
         first_ = fileOf(range.first - part.first);
         last_ = fileOf(range.first + range.count - WideCount(1) - part.first);
     }
-}
-
-WideCount SplitFiles::fileOf(const WideCount& row) const
-{
-    return row.divMod(rowsPerFile_).quotient + WideCount(1);
 }
 
 SplitFiles::File SplitFiles::file(const WideCount& number) const

@@ -28,7 +28,7 @@ public:
 
     std::string name(const WideCount& number) const { return files_.name(number); }
     // The file holding row `row` of the rows (within the part).
-    WideCount fileOf(const WideCount& row) const;
+    WideCount fileOf(const WideCount& row) const { return files_.fileOf(row); }
 
     struct File {
         LineRange rows;    // the file's rows among the source's
@@ -47,7 +47,6 @@ public:
 
 private:
     NumberedFiles files_; // over the part's rows
-    std::uint64_t rowsPerFile_;
     LineRange part_;
     LineRange range_;
     WideCount first_;

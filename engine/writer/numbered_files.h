@@ -27,6 +27,8 @@ public:
     // File `number`, from 1 to count().
     std::string name(const WideCount& number) const;
     LineRange rows(const WideCount& number) const;
+    // The number of the file that holds row `row` (below the row count).
+    WideCount fileOf(const WideCount& row) const { return row.divMod(rowsPerFile_).quotient + WideCount(1); }
 
     // The folder the files are in ("." when the output names none), and
     // the number of the file that an entry of it is, if it is one of them.

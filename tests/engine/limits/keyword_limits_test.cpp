@@ -16,13 +16,7 @@ namespace {
 using testing_support::Lines;
 using testing_support::paddedColumns;
 
-std::string times(std::string_view unit, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += unit;
-    return out;
-}
+using testing_support::times;
 
 // Every keyword formed and measured.
 std::vector<LimitCounts> referencePerKeyword(const std::vector<Lines>& columns, const std::string& separator)

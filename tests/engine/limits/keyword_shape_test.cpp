@@ -1,5 +1,7 @@
 #include "engine/limits/keyword_shape.h"
 
+#include "tests/engine/support/limit_reference.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -16,13 +18,7 @@ void PrintTo(const KeywordShape& s, std::ostream* out)
 
 namespace {
 
-std::string times(std::string_view unit, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += unit;
-    return out;
-}
+using testing_support::times;
 
 struct Case {
     const char* name;

@@ -1,5 +1,6 @@
 #include "engine/limits/keyword_shape.h"
 #include "engine/rows/refused_text.h"
+#include "tests/engine/support/limit_reference.h"
 #include "tests/engine/support/sequence_reference.h"
 
 #include <gtest/gtest.h>
@@ -84,13 +85,7 @@ std::string tooLong(std::size_t chars)
     return "is " + std::to_string(chars) + " characters long; Microsoft Advertising takes at most 256 in an ad group's name";
 }
 
-std::string times(const std::string& unit, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += unit;
-    return out;
-}
+using testing_support::times;
 
 struct Case {
     const char* name;

@@ -6,9 +6,19 @@
 
 #include "engine/limits/keyword_limits.h"
 
+#include <string>
 #include <string_view>
 
 namespace quorlen::testing_support {
+
+// `unit` n times over: texts at and past the limits.
+inline std::string times(std::string_view unit, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += unit;
+    return out;
+}
 
 // Characters of a whole keyword by decoding code points: a valid sequence is
 // one character, any other byte one character of its own.
