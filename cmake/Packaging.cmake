@@ -71,6 +71,11 @@ endfunction()
 quorlen_debian_docs(quorlen)
 quorlen_man_page(${quorlen_res}/quorlen.1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorlen)
+# The user's guide, by topic, where README.md links to it.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/window.md ${PROJECT_SOURCE_DIR}/docs/command-line.md
+              ${PROJECT_SOURCE_DIR}/docs/lists-and-tables.md ${PROJECT_SOURCE_DIR}/docs/ad-platform-files.md
+              ${PROJECT_SOURCE_DIR}/docs/figures.md
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorlen/docs)
 quorlen_debian_docs(quorlen-cli COMPONENT cli)
 quorlen_man_page(${QUORLEN_CLI_MAN_PAGE} COMPONENT cli)
 add_dependencies(gzip_quorlen-cli.1 quorlen-cli-man)

@@ -58,6 +58,11 @@ apps=usr/share/icons/hicolor
 contents "$root" "./usr/bin/quorlen
 ./usr/share/applications/com.tarnwick.quorlen.desktop
 ./usr/share/doc/quorlen/README.md
+./usr/share/doc/quorlen/docs/ad-platform-files.md
+./usr/share/doc/quorlen/docs/command-line.md
+./usr/share/doc/quorlen/docs/figures.md
+./usr/share/doc/quorlen/docs/lists-and-tables.md
+./usr/share/doc/quorlen/docs/window.md
 ./usr/share/doc/quorlen/changelog.gz
 ./usr/share/doc/quorlen/copyright
 ./usr/share/man/man1/quorlen.1.gz
