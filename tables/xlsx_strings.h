@@ -36,6 +36,7 @@ public:
         return true;
     }
     std::size_t size() const { return starts_.size() - 1; }
+    std::size_t textSize() const { return text_.size(); }
     std::string_view operator[](std::size_t i) const
     {
         return std::string_view(text_).substr(starts_[i], starts_[i + 1] - starts_[i]);

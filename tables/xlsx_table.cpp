@@ -16,6 +16,12 @@ namespace {
 
 constexpr long kColumns = 16384;  // A to XFD
 constexpr long kRows = 1048576;
+// What the cells' references to shared strings may copy out of them: far
+// more than a sheet that repeats its labels down a million rows needs, while
+// a few kilobytes of references to one long string can no longer ask for
+// gigabytes.
+constexpr std::size_t kMaxCopiedText = std::size_t{1} << 28;
+constexpr std::size_t kCopiesPerStringByte = 64;
 
 // Where a cell reference ("B7") places its cell, 0-based; row -1 when the
 // reference has no row digits.
@@ -132,6 +138,11 @@ private:
             cell.shared = sharedString();
             if (cell.shared.empty())
                 return;
+            copied_ += cell.shared.size();
+            if (copied_ > kMaxCopiedText + kCopiesPerStringByte * strings_.textSize())
+                throw TableError(what_ + " is damaged: its cells repeat the shared strings into more than "
+                                 + std::to_string((kMaxCopiedText + kCopiesPerStringByte * strings_.textSize()) >> 20)
+                                 + " MiB of text");
         } else {
             const std::string_view text = cellText();
             if (text.empty())
@@ -198,6 +209,7 @@ private:
     std::string scratch_;
     std::string rowText_;
     std::vector<Gathered> cells_;
+    std::size_t copied_ = 0; // text the cells took from shared strings
     long row_ = -1; // of cells outside row elements
     long column_ = 0;
     long nextColumn_ = 0;
