@@ -52,7 +52,7 @@ screenshot: release
 # A minute of fuzzing each reader: the keyword file reader, then the table
 # readers (CSV, TSV, .xlsx, .ods), the latter seeded with the table fixtures.
 # Each grows a copy of its corpus in the build folder; the repository's
-# corpus stays as it is. An input that takes more than 10 s or 2 GB is a
+# corpus stays as it is. Both run even when the first finds a fault. An input that takes more than 10 s or 2 GB is a
 # finding like a crash.
 FUZZ_TIME ?= 60
 fuzz: setup
@@ -63,10 +63,12 @@ fuzz: setup
 	cp fuzz/corpus/* build/fuzz/corpus/
 	cp tests/tables/fixtures/*.csv tests/tables/fixtures/*.tsv tests/tables/fixtures/*.xlsx \
 	  tests/tables/fixtures/*.ods build/fuzz/table_corpus/
-	./build/fuzz/fuzz/keyword_text_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
-	  -dict=fuzz/keyword_text.dict -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus
-	./build/fuzz/fuzz/table_reader_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
-	  -timeout=10 -rss_limit_mb=2048 -max_len=65536 -artifact_prefix=build/fuzz/artifacts/ build/fuzz/table_corpus
+	keywords=0; ./build/fuzz/fuzz/keyword_text_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+	  -dict=fuzz/keyword_text.dict -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus || keywords=$$?; \
+	tables=0; ./build/fuzz/fuzz/table_reader_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+	  -timeout=10 -rss_limit_mb=2048 -max_len=65536 -artifact_prefix=build/fuzz/artifacts/ build/fuzz/table_corpus \
+	  || tables=$$?; \
+	test $$keywords -eq 0 && test $$tables -eq 0
 
 package: release
 	cd build/release && cpack

@@ -16,12 +16,14 @@ namespace {
 
 constexpr long kColumns = 16384;  // A to XFD
 constexpr long kRows = 1048576;
-// What the cells' references to shared strings may copy out of them: far
-// more than a sheet that repeats its labels down a million rows needs, while
-// a few kilobytes of references to one long string can no longer ask for
+// What the cells' references to shared strings may copy out of them: the
+// strings each once or twice, labels repeated down the rows (a reference
+// takes twenty bytes or more of the sheet), and some room besides; a few
+// kilobytes of references to one long string can no longer ask for
 // gigabytes.
-constexpr std::size_t kMaxCopiedText = std::size_t{1} << 28;
-constexpr std::size_t kCopiesPerStringByte = 64;
+constexpr std::size_t kCopiedRoom = std::size_t{1} << 26;
+constexpr std::size_t kCopiesPerStringByte = 2;
+constexpr std::size_t kCopiesPerSheetByte = 8;
 
 // Where a cell reference ("B7") places its cell, 0-based; row -1 when the
 // reference has no row digits.
@@ -91,6 +93,8 @@ public:
             appendCellText(value_, piece, what_);
     }
 
+    void read(std::size_t bytes) override { sheetBytes_ = bytes; }
+
 private:
     // A cell's text: a shared string's, or a stretch of rowText_.
     struct Gathered {
@@ -139,10 +143,11 @@ private:
             if (cell.shared.empty())
                 return;
             copied_ += cell.shared.size();
-            if (copied_ > kMaxCopiedText + kCopiesPerStringByte * strings_.textSize())
-                throw TableError(what_ + " is damaged: its cells repeat the shared strings into more than "
-                                 + std::to_string((kMaxCopiedText + kCopiesPerStringByte * strings_.textSize()) >> 20)
-                                 + " MiB of text");
+            const std::size_t room = kCopiedRoom + kCopiesPerStringByte * strings_.textSize()
+                                     + kCopiesPerSheetByte * sheetBytes_;
+            if (copied_ > room)
+                throw TableError(what_ + " is damaged: its cells copy more than " + std::to_string(room >> 20)
+                                 + " MiB of text out of the shared strings, more than a sheet of its size uses");
         } else {
             const std::string_view text = cellText();
             if (text.empty())
@@ -210,6 +215,7 @@ private:
     std::string rowText_;
     std::vector<Gathered> cells_;
     std::size_t copied_ = 0; // text the cells took from shared strings
+    std::size_t sheetBytes_ = 0;
     long row_ = -1; // of cells outside row elements
     long column_ = 0;
     long nextColumn_ = 0;

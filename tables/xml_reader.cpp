@@ -148,6 +148,7 @@ void readXml(ZipEntry& entry, std::string_view what, XmlNamespaces namespaces, X
         const std::size_t n = entry.read(std::span<char>(static_cast<char*>(buffer), kChunk));
         last = n == 0;
         fed += n;
+        handler.read(fed);
         const XML_Status status = XML_ParseBuffer(parser.get(), static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
         if (context.failure)
             std::rethrow_exception(context.failure);

@@ -43,6 +43,9 @@ public:
     virtual void text(std::string_view piece) = 0;
     // Once true, the read stops early: the handler has what it needs.
     virtual bool done() const { return false; }
+    // How many bytes of the part have been read, before each chunk's
+    // callbacks: what a limit proportional to the part's size measures.
+    virtual void read(std::size_t /*bytes*/) {}
 };
 
 // The namespaces a part's own elements are in.

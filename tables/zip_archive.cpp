@@ -65,6 +65,8 @@ constexpr std::size_t kLookedAt = std::size_t{1} << 20;
 // is a file cut short.
 std::string notZipReason(std::string_view start)
 {
+    if (start.empty())
+        return "it is empty";
     if (start.starts_with(kCompoundFile)) {
         if (start.find(kEncryptedPackage) != std::string_view::npos)
             return "the workbook is password-protected; save it without a password";

@@ -131,6 +131,17 @@ TEST(HostileWorkbook, XlsxTextIsBoundedWhileItIsRead)
     EXPECT_EQ(xlsxError("<row><c t=\"s\"><v>0</v></c></row>",
                         "<sst><si><t>a</t></si><si><t>" + huge + "</t></si></sst>"),
               "Cannot read file b.xlsx: xl/sharedStrings.xml is damaged: a cell holds more than 1 MiB of text");
+    // A few bytes of references to one long string: each reference may
+    // copy it, but not into more than the sheet's size can justify.
+    std::string references;
+    for (int row = 1; row <= 70; ++row)
+        references += "<row><c t=\"s\"><v>0</v></c></row>";
+    EXPECT_EQ(xlsxError(references, "<sst><si><t>" + std::string(1 << 20, 'k') + "</t></si></sst>"),
+              kSheetPart + "its cells copy more than 66 MiB of text out of the shared strings, more than a sheet "
+                           "of its size uses");
+    EXPECT_EQ(xlsxError(references.substr(0, references.size() / 2),
+                        "<sst><si><t>" + std::string(1 << 20, 'k') + "</t></si></sst>"),
+              "no error");
     EXPECT_EQ(xlsxError("<row><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>"),
               kSheetPart + "a row has more than 16384 columns");
 }
