@@ -49,17 +49,26 @@ soak: release
 screenshot: release
 	./scripts/screenshot.sh build/release/window/quorlen docs/screenshot.png
 
-# A minute of fuzzing the keyword file reader. It grows a copy of the corpus
-# in the build folder; the repository's corpus stays as it is.
+# A minute of fuzzing each reader: the keyword file reader, then the table
+# readers (CSV, TSV, .xlsx, .ods), the latter seeded with the table fixtures.
+# Each grows a copy of its corpus in the build folder; the repository's
+# corpus stays as it is. Both run even when the first finds a fault. An input that takes more than 10 s or 2 GB is a
+# finding like a crash.
 FUZZ_TIME ?= 60
 fuzz: setup
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DQUORLEN_FUZZ=ON -DQUORLEN_BUILD_TESTS=OFF -DQUORLEN_BUILD_BENCH=OFF
-	cmake --build build/fuzz --target keyword_text_fuzz -j $(JOBS)
-	mkdir -p build/fuzz/corpus build/fuzz/artifacts
+	cmake --build build/fuzz --target keyword_text_fuzz table_reader_fuzz -j $(JOBS)
+	mkdir -p build/fuzz/corpus build/fuzz/table_corpus build/fuzz/artifacts
 	cp fuzz/corpus/* build/fuzz/corpus/
-	./build/fuzz/fuzz/keyword_text_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
-	  -dict=fuzz/keyword_text.dict -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus
+	cp tests/tables/fixtures/*.csv tests/tables/fixtures/*.tsv tests/tables/fixtures/*.xlsx \
+	  tests/tables/fixtures/*.ods build/fuzz/table_corpus/
+	keywords=0; ./build/fuzz/fuzz/keyword_text_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+	  -dict=fuzz/keyword_text.dict -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus || keywords=$$?; \
+	tables=0; ./build/fuzz/fuzz/table_reader_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+	  -timeout=10 -rss_limit_mb=2048 -max_len=65536 -artifact_prefix=build/fuzz/artifacts/ build/fuzz/table_corpus \
+	  || tables=$$?; \
+	test $$keywords -eq 0 && test $$tables -eq 0
 
 package: release
 	cd build/release && cpack

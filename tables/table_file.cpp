@@ -17,10 +17,10 @@ bool endsWithIgnoringCase(std::string_view path, std::string_view tail)
     return path.size() >= tail.size() && equalIgnoringCase(path.substr(path.size() - tail.size()), tail);
 }
 
-Table readSheet(ZipArchive& archive, TableKind kind, std::string_view sheet)
+Table readSheet(ZipArchive& archive, TableKind kind, std::string_view sheet, const ReadStop& stop = {})
 {
     try {
-        return kind == TableKind::Xlsx ? readXlsx(archive, sheet) : readOds(archive, sheet);
+        return kind == TableKind::Xlsx ? readXlsx(archive, sheet, stop) : readOds(archive, sheet, stop);
     } catch (const std::length_error& tooLarge) {
         throw TableError("Cannot read file " + archive.name() + ": " + tooLarge.what());
     }
@@ -61,12 +61,12 @@ Table readTable(std::string_view contents, TableKind kind, const std::string& na
     return readSheet(archive, kind, sheet);
 }
 
-Table readWorkbook(const std::string& path, TableKind kind, std::string_view sheet)
+Table readWorkbook(const std::string& path, TableKind kind, std::string_view sheet, const ReadStop& stop)
 {
     if (!isWorkbook(kind))
         throw std::invalid_argument("readWorkbook: not a workbook kind");
     ZipArchive archive = ZipArchive::open(path, path);
-    return readSheet(archive, kind, sheet);
+    return readSheet(archive, kind, sheet, stop);
 }
 
 TableFile TableFile::fromContents(std::string contents, TableKind kind, std::string name, std::string_view sheet)
@@ -83,9 +83,10 @@ TableFile TableFile::fromContents(std::string contents, TableKind kind, std::str
     return file;
 }
 
-TableFile TableFile::openWorkbook(const std::string& path, TableKind kind, std::string_view sheet)
+TableFile TableFile::openWorkbook(const std::string& path, TableKind kind, std::string_view sheet,
+                                  const ReadStop& stop)
 {
-    return TableFile(path, readWorkbook(path, kind, sheet));
+    return TableFile(path, readWorkbook(path, kind, sheet, stop));
 }
 
 ColumnValues TableFile::values(const TableColumns& columns, std::size_t column) const
@@ -96,12 +97,12 @@ ColumnValues TableFile::values(const TableColumns& columns, std::size_t column) 
     return csvColumnValues(text_, delimiter_, name_, firstRow, column);
 }
 
-std::vector<std::string> workbookSheets(const std::string& path, TableKind kind)
+std::vector<std::string> workbookSheets(const std::string& path, TableKind kind, const ReadStop& stop)
 {
     if (!isWorkbook(kind))
         throw std::invalid_argument("workbookSheets: not a workbook kind");
     ZipArchive archive = ZipArchive::open(path, path);
-    return kind == TableKind::Xlsx ? xlsxSheetNames(archive) : odsSheetNames(archive);
+    return kind == TableKind::Xlsx ? xlsxSheetNames(archive, stop) : odsSheetNames(archive, stop);
 }
 
 } // namespace quorlen

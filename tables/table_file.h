@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tables/column_values.h"
+#include "tables/read_stop.h"
 #include "tables/table.h"
 #include "tables/table_columns.h"
 
@@ -29,11 +30,12 @@ bool isWorkbook(TableKind kind);
 Table readTable(std::string_view contents, TableKind kind, const std::string& name, std::string_view sheet = {});
 
 // The same for a workbook read from its file (path, named as path in
-// messages), without holding the whole file in memory.
-Table readWorkbook(const std::string& path, TableKind kind, std::string_view sheet = {});
+// messages), without holding the whole file in memory. stop is asked
+// between chunks of the sheet; a stop throws TableReadStopped.
+Table readWorkbook(const std::string& path, TableKind kind, std::string_view sheet = {}, const ReadStop& stop = {});
 
 // The sheet names of a workbook, in their order, for a person to choose.
-std::vector<std::string> workbookSheets(const std::string& path, TableKind kind);
+std::vector<std::string> workbookSheets(const std::string& path, TableKind kind, const ReadStop& stop = {});
 
 // A table file read as far as choosing a column needs, then one column's
 // values: what the front ends use. A CSV or TSV keeps its text and reads a
@@ -47,7 +49,8 @@ public:
     // contents as for readTable; a CSV's text is kept, not copied.
     static TableFile fromContents(std::string contents, TableKind kind, std::string name, std::string_view sheet = {});
     // A workbook from its file, as readWorkbook reads it.
-    static TableFile openWorkbook(const std::string& path, TableKind kind, std::string_view sheet = {});
+    static TableFile openWorkbook(const std::string& path, TableKind kind, std::string_view sheet = {},
+                                  const ReadStop& stop = {});
 
     const std::string& name() const { return name_; }
 

@@ -1,11 +1,22 @@
 #include "tables/xlsx_parts.h"
 
+#include "tables/table_error.h"
 #include "tables/xml_reader.h"
 
 #include <algorithm>
 
 namespace quorlen {
 namespace {
+
+// Far more than a workbook's sheets and parts; bounds what a damaged list
+// can cost.
+constexpr std::size_t kMaxListed = 65536;
+
+void checkCount(std::size_t count, std::string_view what, std::string_view of)
+{
+    if (count >= kMaxListed)
+        throw TableError(std::string(what) + " lists more than 65536 " + std::string(of));
+}
 
 struct Relationship {
     std::string id;
@@ -20,16 +31,24 @@ bool endsWith(std::string_view text, std::string_view tail)
 
 class RelationshipsHandler : public XmlHandler {
 public:
+    explicit RelationshipsHandler(std::string_view what) : what_(what) {}
+
     std::vector<Relationship> relationships;
 
-    void start(std::string_view name, const XmlAttributes& attributes) override
+    XmlContent start(std::string_view name, const XmlAttributes& attributes) override
     {
-        if (name == "Relationship" && attributes["TargetMode"] != "External")
+        if (name == "Relationship" && attributes["TargetMode"] != "External") {
+            checkCount(relationships.size(), what_, "relationships");
             relationships.push_back({std::string(attributes["Id"]), std::string(attributes["Type"]),
                                      std::string(attributes["Target"])});
+        }
+        return XmlContent::Read;
     }
     void end(std::string_view) override {}
     void text(std::string_view) override {}
+
+private:
+    std::string_view what_;
 };
 
 struct SheetEntry {
@@ -39,23 +58,29 @@ struct SheetEntry {
 
 class WorkbookHandler : public XmlHandler {
 public:
+    explicit WorkbookHandler(std::string_view what) : what_(what) {}
+
     std::vector<SheetEntry> sheets;
 
-    void start(std::string_view name, const XmlAttributes& attributes) override
+    XmlContent start(std::string_view name, const XmlAttributes& attributes) override
     {
-        if (name == "sheet")
+        if (name == "sheet") {
+            checkCount(sheets.size(), what_, "sheets");
             sheets.push_back({std::string(attributes["name"]), std::string(attributes["id"])});
+        }
+        return XmlContent::Read;
     }
     void end(std::string_view name) override { finished_ = finished_ || name == "sheets"; }
     void text(std::string_view) override {}
     bool done() const override { return finished_; }
 
 private:
+    std::string_view what_;
     bool finished_ = false;
 };
 
 // The relationships of a part, from the .rels member beside it.
-std::vector<Relationship> relationshipsOf(ZipArchive& archive, std::string_view part)
+std::vector<Relationship> relationshipsOf(ZipArchive& archive, std::string_view part, const ReadStop& stop)
 {
     const std::size_t slash = part.rfind('/');
     const std::string folder(slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1));
@@ -64,8 +89,9 @@ std::vector<Relationship> relationshipsOf(ZipArchive& archive, std::string_view 
     std::optional<ZipEntry> entry = archive.find(rels);
     if (!entry)
         return {};
-    RelationshipsHandler handler;
-    readXml(*entry, "Cannot read file " + archive.name() + ": " + rels, handler);
+    const std::string what = "Cannot read file " + archive.name() + ": " + rels;
+    RelationshipsHandler handler(what);
+    readXml(*entry, what, kRelationshipNamespaces, handler, stop);
     return std::move(handler.relationships);
 }
 
@@ -105,16 +131,17 @@ std::string resolvePart(std::string_view sourcePart, std::string_view target)
     return out;
 }
 
-XlsxParts readXlsxParts(ZipArchive& archive)
+XlsxParts readXlsxParts(ZipArchive& archive, const ReadStop& stop)
 {
-    const std::vector<Relationship> package = relationshipsOf(archive, "");
+    const std::vector<Relationship> package = relationshipsOf(archive, "", stop);
     const Relationship* document = ofType(package, "/officeDocument");
     const std::string workbookPart = document ? resolvePart("", document->target) : "xl/workbook.xml";
 
     ZipEntry workbookEntry = archive.entry(workbookPart);
-    WorkbookHandler workbook;
-    readXml(workbookEntry, "Cannot read file " + archive.name() + ": " + workbookPart, workbook);
-    const std::vector<Relationship> links = relationshipsOf(archive, workbookPart);
+    const std::string what = "Cannot read file " + archive.name() + ": " + workbookPart;
+    WorkbookHandler workbook(what);
+    readXml(workbookEntry, what, kSpreadsheetNamespaces, workbook, stop);
+    const std::vector<Relationship> links = relationshipsOf(archive, workbookPart, stop);
 
     XlsxParts parts;
     for (SheetEntry& sheet : workbook.sheets) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/read_stop.h"
 #include "tables/zip_archive.h"
 
 #include <string>
@@ -26,7 +27,7 @@ struct XlsxParts {
     std::string sharedStrings; // empty when the workbook has none
 };
 
-XlsxParts readXlsxParts(ZipArchive& archive);
+XlsxParts readXlsxParts(ZipArchive& archive, const ReadStop& stop);
 
 // The zip member that a relationship target names: from the root when it
 // starts with '/', otherwise from the folder of the part that holds the

@@ -1,5 +1,6 @@
 #include "tables/xlsx_strings.h"
 
+#include "tables/cell_text.h"
 #include "tables/xml_reader.h"
 
 #include <charconv>
@@ -42,37 +43,39 @@ bool isLow(long unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
 class SharedStringsHandler : public XmlHandler {
 public:
+    explicit SharedStringsHandler(std::string_view what) : what_(what) {}
+
     SharedStrings strings;
 
-    void start(std::string_view name, const XmlAttributes&) override
+    XmlContent start(std::string_view name, const XmlAttributes&) override
     {
         if (name == "si") {
             item_.clear();
         } else if (name == "rPh") {
-            ++phonetic_;
+            return XmlContent::Skip; // a phonetic guide is not shown
         } else if (name == "t") {
-            collect_ = phonetic_ == 0;
+            collect_ = true;
         }
+        return XmlContent::Read;
     }
     void end(std::string_view name) override
     {
-        if (name == "si")
-            strings.add(decodeXlsxText(item_, scratch_));
-        else if (name == "rPh")
-            --phonetic_;
-        else if (name == "t")
+        if (name == "si" && !strings.add(decodeXlsxText(item_, scratch_)))
+            throw TableError(std::string(what_) + " is damaged: more than "
+                             + std::to_string(SharedStrings::kMaxCount) + " shared strings or 1 GiB of them");
+        if (name == "t")
             collect_ = false;
     }
     void text(std::string_view piece) override
     {
         if (collect_)
-            item_.append(piece);
+            appendCellText(item_, piece, what_);
     }
 
 private:
+    std::string_view what_;
     std::string item_;
     std::string scratch_;
-    int phonetic_ = 0;
     bool collect_ = false;
 };
 
@@ -107,13 +110,14 @@ std::string_view decodeXlsxText(std::string_view text, std::string& scratch)
     return scratch;
 }
 
-SharedStrings readSharedStrings(ZipArchive& archive, const std::string& part)
+SharedStrings readSharedStrings(ZipArchive& archive, const std::string& part, const ReadStop& stop)
 {
     std::optional<ZipEntry> entry = archive.find(part);
     if (!entry)
         return {};
-    SharedStringsHandler handler;
-    readXml(*entry, "Cannot read file " + archive.name() + ": " + part, handler);
+    const std::string what = "Cannot read file " + archive.name() + ": " + part;
+    SharedStringsHandler handler(what);
+    readXml(*entry, what, kSpreadsheetNamespaces, handler, stop);
     return std::move(handler.strings);
 }
 

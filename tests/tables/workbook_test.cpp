@@ -4,7 +4,10 @@
 #include "tables/xlsx_parts.h"
 #include "tables/xlsx_strings.h"
 #include "tables/xlsx_table.h"
+#include "tables/ods_table.h"
+#include "tables/zip_archive.h"
 #include "tests/tables/zip_test_support.h"
+#include "tests/tables/error_of.h"
 #include "tests/tables/table_rows.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 namespace quorlen {
 namespace {
 
+using test::errorOf;
 using test::Rows;
 using test::rowsOf;
 
@@ -22,16 +26,6 @@ Rows xlsxRows(const std::string& rows, const std::string& sharedStrings = {})
 {
     return rowsOf(readTable(test::zipBytes(test::xlsxMembers({{"S", test::sheetXml(rows)}}, sharedStrings)),
                             TableKind::Xlsx, "b.xlsx"));
-}
-
-std::string errorOf(const std::function<void()>& read)
-{
-    try {
-        read();
-    } catch (const TableError& error) {
-        return error.what();
-    }
-    return "no error";
 }
 
 TEST(NumberText, ShortestFormThatReadsBack)
@@ -181,6 +175,53 @@ TEST(OdsTable, NamedSheetAndItsAbsence)
     EXPECT_EQ(rowsOf(readTable(bytes, TableKind::Ods, "s.ods", "TWO")), (Rows{{"2"}}));
     EXPECT_EQ(errorOf([&] { readTable(bytes, TableKind::Ods, "s.ods", "Three"); }),
               "s.ods has no sheet named Three; its sheets: One, Two");
+}
+
+TEST(XlsxTable, CellsGoWhereTheirReferencesSayInAnyOrder)
+{
+    // A cell without a reference follows the one before it in the file.
+    EXPECT_EQ(xlsxRows("<row r=\"1\"><c r=\"D1\"><v>3</v></c><c r=\"A1\"><v>1</v></c><c><v>2</v></c></row>"
+                       "<row r=\"2\"><c r=\"C2\"><v>6</v></c><c r=\"A2\"><v>4</v></c><c r=\"A2\"><v>5</v></c></row>"),
+              (Rows{{"1", "2", "", "3"}, {"5", "", "6"}}));
+    // Without row elements the references give the rows.
+    EXPECT_EQ(xlsxRows("<c r=\"A1\" t=\"inlineStr\"><is><t>Keyword</t></is></c><c r=\"B1\"><v>1</v></c>"
+                       "<c r=\"B2\"><v>2</v></c><c r=\"A2\" t=\"inlineStr\"><is><t>red shoes</t></is></c>"
+                       "<c r=\"A4\" t=\"inlineStr\"><is><t>boots</t></is></c>"),
+              (Rows{{"Keyword", "1"}, {"red shoes", "2"}, {"boots"}}));
+}
+
+TEST(XlsxTable, OnlyTheSheetsOwnElementsAreCells)
+{
+    const std::string x14 = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+    const Rows rows = xlsxRows("<row><c r=\"A1\" t=\"inlineStr\"><is><t>kw</t></is></c>"
+                               "<x14:c xmlns:x14=\"" + x14 + "\" r=\"B1\"><x14:v>9</x14:v></x14:c>"
+                               "<extLst><ext uri=\"{1}\"><c r=\"C1\"><v>8</v></c></ext></extLst></row>"
+                               "<row><c r=\"A2\" t=\"s\"/><c r=\"B2\" t=\"s\"><v>0</v></c></row>",
+                               "<sst><si><t>s</t><rPh><t>ignored</t></rPh></si></sst>");
+    EXPECT_EQ(rows, (Rows{{"kw"}, {"", "s"}}));
+}
+
+TEST(OdsTable, OnlyWhatTheSheetShowsIsAValue)
+{
+    const std::string draw = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+    const std::string bytes = test::zipBytes(test::odsMembers(
+        "<table:table table:name=\"A\"><table:shapes><draw:frame xmlns:draw=\"" + draw
+        + "\"><draw:text-box><text:p>shape</text:p></draw:text-box></draw:frame></table:shapes>"
+          "<table:table-row><table:table-cell table:number-columns-spanned=\"2\"><text:p>merged</text:p>"
+          "</table:table-cell><table:covered-table-cell><text:p>hidden</text:p></table:covered-table-cell>"
+          "<table:table-cell><text:p>a<text:note><text:note-citation>1</text:note-citation><text:note-body>"
+          "<text:p>footnote</text:p></text:note-body></text:note>b</text:p><office:annotation><text:p>comment</text:p>"
+          "</office:annotation></table:table-cell></table:table-row>"
+          "<table:table-row><table:table-cell><table:table table:name=\"inner\"><table:table-row><table:table-cell>"
+          "<text:p>nested</text:p></table:table-cell></table:table-row></table:table><text:p>outer</text:p>"
+          "</table:table-cell><table:table-cell><text:p>pic<draw:frame xmlns:draw=\"" + draw
+        + "\"><draw:text-box><text:p>caption</text:p></draw:text-box></draw:frame></text:p></table:table-cell>"
+          "</table:table-row><table:table-row><table:table-cell><text:p>after</text:p></table:table-cell>"
+          "</table:table-row></table:table><table:table table:name=\"B\"/>"));
+    EXPECT_EQ(rowsOf(readTable(bytes, TableKind::Ods, "s.ods")),
+              (Rows{{"merged", "", "ab"}, {"outer", "pic"}, {"after"}}));
+    ZipArchive archive = ZipArchive::fromBytes(bytes, "s.ods");
+    EXPECT_EQ(odsSheetNames(archive), (std::vector<std::string>{"A", "B"}));
 }
 
 } // namespace

@@ -20,8 +20,9 @@ namespace quorlen::test {
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 
-// The bytes of a zip archive holding the members.
-inline std::string zipBytes(const Members& members)
+// The bytes of a zip archive holding the members; with a password, each
+// member encrypted as zip's traditional encryption does it.
+inline std::string zipBytes(const Members& members, const char* password = nullptr)
 {
     const std::filesystem::path path = std::filesystem::path(testing::TempDir())
                                        / ("quorlen-tables-" + std::to_string(::getpid()) + ".zip");
@@ -31,10 +32,16 @@ inline std::string zipBytes(const Members& members)
         throw std::runtime_error("zip_open failed");
     for (const auto& [name, text] : members) {
         zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
-        if (source == nullptr || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = source == nullptr ? -1 : zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
             zip_source_free(source);
             zip_discard(archive);
             throw std::runtime_error("zip_file_add failed");
+        }
+        if (password != nullptr
+            && zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE, password) < 0) {
+            zip_discard(archive);
+            throw std::runtime_error("zip_file_set_encryption failed");
         }
     }
     if (zip_close(archive) != 0) {
