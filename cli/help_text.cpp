@@ -25,8 +25,10 @@ Output:
       --split=ROWS       write numbered files of at most ROWS rows instead of
                          FILE: its name with -0001, -0002, ... before the
                          suffix (keywords-0001.csv), each with the file's
-                         head so that it imports on its own; file i holds
-                         rows (i-1)*ROWS to i*ROWS-1 of the part
+                         header rows so that it imports on its own (the Ad
+                         Group records in the first only: import them in
+                         order); file i holds rows (i-1)*ROWS to i*ROWS-1
+                         of the part
   FILE may not be one of the LISTs: the run would replace or grow the list.
 
 Lines:

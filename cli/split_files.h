@@ -14,8 +14,9 @@ namespace quorlen::cli {
 // as NumberedFiles names them. The files are numbered over the part (--part) before --skip and --limit, so file i
 // always holds rows (i-1)*N to i*N - 1 of the part: a run resumed with
 // --skip goes on in the file where the last one stopped, and every file it
-// starts gets the head, the header rows and records that let each import
-// on its own. All arithmetic: no file is looked at to plan them.
+// starts gets the head, the header rows that let each import on its own
+// (the first also holds the records the rows need, laterFileHead in
+// file_head.h). All arithmetic: no file is looked at to plan them.
 class SplitFiles {
 public:
     // `part`: the rows of the part; `range`: the rows the run writes, within it.

@@ -32,7 +32,7 @@ namespace quorlen {
 struct ExportRows {
     std::unique_ptr<const LineSource> rows;
     std::optional<std::uint64_t> rowsPerFile; // numbered files of at most this many rows
-    std::string head;                         // each numbered file's head (its header rows and records)
+    std::string head;                         // the head of each numbered file after the first
 };
 
 // Asks how to write an export: match types, negative, whether in every order

@@ -137,7 +137,7 @@ void ExportDialog::accept()
         accepted.rowsPerFile = static_cast<std::uint64_t>(rowsPerFile_->value());
         try {
             const BusyCursor busy;
-            accepted.head = fileHead(columns_.lines, built_->format);
+            accepted.head = laterFileHead(built_->format);
         } catch (const std::exception& e) {
             showProblem(QString::fromUtf8(e.what()));
             return;

@@ -20,8 +20,9 @@
 namespace quorlen {
 
 // Where an export's rows go: one file, or numbered files of at most
-// rowsPerFile rows named after it, each beginning with head (the file's
-// header rows and records), so that each imports on its own.
+// rowsPerFile rows named after it, each after the first beginning with head
+// (the file's header rows, laterFileHead in file_head.h), so that each
+// imports on its own once the first has created what the rows need.
 struct ExportFiles {
     std::string path;
     std::optional<std::uint64_t> rowsPerFile;

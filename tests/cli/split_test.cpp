@@ -62,23 +62,28 @@ protected:
     std::vector<std::string> lists_;
 };
 
-// Every file reads back on its own as the whole file's head and at most N
-// of its rows, the files in order hold every row once, and --size is the
-// bytes of them all.
+// Every file reads back on its own as the whole file's header rows and at
+// most N of its rows, the first with the records that create the ad groups
+// and no other with them, the files in order hold every row once, and
+// --size is the bytes of them all.
 TEST_F(SplitTest, EachFileIsAWholeFileOfAtMostNRows)
 {
     struct Case {
         const char* name;
         std::vector<std::string> options;
-        std::size_t headRecords; // CSV records of the head; 0 for lines
+        std::size_t headRecords;      // CSV records of the head; 0 for lines
+        std::size_t laterHeadRecords; // of them, those in every file after the first
     };
     const std::vector<Case> cases{
-        {"Google", {"--format=google-ads", "--campaign=C", "--ad-group-column=1", "--match=broad,exact"}, 1},
+        {"Google", {"--format=google-ads", "--campaign=C", "--ad-group-column=1", "--match=broad,exact"}, 1, 1},
         {"MicrosoftWithAdGroups",
-         {"--format=microsoft-ads", "--campaign=C", "--ad-group-column=1", "--bid=0.5", "--final-url=https://a.example/"}, 2 + 3},
-        {"MicrosoftEveryOrder", {"--format=microsoft-ads", "--campaign=C", "--ad-group=G", "--orders=all", "--line-end=lf"}, 3},
-        {"LinesInMatchTypes", {"--match=broad,exact", "--line-end=lf"}, 0},
-        {"BareLines", {}, 0},
+         {"--format=microsoft-ads", "--campaign=C", "--ad-group-column=1", "--bid=0.5", "--final-url=https://a.example/"},
+         2 + 3, 2},
+        {"MicrosoftEveryOrder", {"--format=microsoft-ads", "--campaign=C", "--ad-group=G", "--orders=all", "--line-end=lf"}, 3, 2},
+        {"MicrosoftWithoutAdGroupRecords",
+         {"--format=microsoft-ads", "--campaign=C", "--ad-group=G", "--no-ad-group-records", "--line-end=lf"}, 2, 2},
+        {"LinesInMatchTypes", {"--match=broad,exact", "--line-end=lf"}, 0, 0},
+        {"BareLines", {}, 0, 0},
     };
     for (const Case& c : cases) {
         const std::string whole = with(c.options).out;
@@ -96,14 +101,18 @@ TEST_F(SplitTest, EachFileIsAWholeFileOfAtMostNRows)
             EXPECT_FALSE(fs::exists(dir_ / "out.csv")) << label;
             CsvRecords joined(wholeRecords.begin(), wholeRecords.begin() + static_cast<long>(c.headRecords));
             std::size_t bytes = 0;
-            for (const std::string& file : files) {
-                const CsvRecords records = readCsv(file);
-                ASSERT_GT(records.size(), c.headRecords) << label;
-                EXPECT_LE(records.size() - c.headRecords, perFile) << label;
-                EXPECT_TRUE(std::equal(records.begin(), records.begin() + static_cast<long>(c.headRecords), wholeRecords.begin()))
-                    << label << ": each file has the whole head";
-                joined.insert(joined.end(), records.begin() + static_cast<long>(c.headRecords), records.end());
-                bytes += file.size();
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                const std::size_t head = i == 0 ? c.headRecords : c.laterHeadRecords;
+                const CsvRecords records = readCsv(files[i]);
+                ASSERT_GT(records.size(), head) << label;
+                EXPECT_LE(records.size() - head, perFile) << label;
+                EXPECT_TRUE(std::equal(records.begin(), records.begin() + static_cast<long>(head), wholeRecords.begin()))
+                    << label << ": file " << i + 1 << " has the head's first " << head << " records";
+                for (auto record = records.begin() + static_cast<long>(head); record != records.end(); ++record)
+                    if (c.headRecords != c.laterHeadRecords)
+                        EXPECT_NE(record->front(), "Ad Group") << label << ": file " << i + 1 << " holds keywords only";
+                joined.insert(joined.end(), records.begin() + static_cast<long>(head), records.end());
+                bytes += files[i].size();
             }
             EXPECT_EQ(joined, wholeRecords) << label;
             args.push_back("--size");
