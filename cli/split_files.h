@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorlen::cli {
 
@@ -45,6 +46,10 @@ public:
     // Bytes held now by regular files of the names the run writes, found in
     // their folder: what replacing them frees.
     WideCount heldBytes() const;
+
+    // The files an earlier split left past the last one the run writes
+    // (earlier_files.h); none when the run writes none.
+    std::vector<std::string> earlierFiles() const;
 
 private:
     NumberedFiles files_; // over the part's rows
