@@ -72,6 +72,8 @@ int runSelection(const Options& o, const Environment& env)
         return reportLimits(o, env, std::move(lists.columns), format);
     if (o.report == Report::Lines)
         refuseText(lists, format, o.orders);
+    if (o.report == Report::Lines && !o.force)
+        refuseOverfullAdGroups(lists, format, o.orders);
     const std::string head = splitHead(o, format);
     const std::unique_ptr<const LineSource> rows = rowSource(std::move(lists.columns), format, o.orders);
     const WideCount total = rows->lineCount();

@@ -21,7 +21,9 @@ Output:
   -o, --output=FILE      write to FILE, replacing it (default: standard output)
       --append           add to FILE instead of replacing it
       --force            write even when FILE's file system lacks the space
-                         the output needs (checked before anything is opened)
+                         the output needs, or an ad group would get more
+                         keywords than the 20,000 it takes (both checked
+                         before anything is opened)
       --split=ROWS       write numbered files of at most ROWS rows instead of
                          FILE: its name with -0001, -0002, ... before the
                          suffix (keywords-0001.csv), each with the file's

@@ -135,7 +135,7 @@ void TForm1::showNoProgress()
 // file's platform refuses end the click in the error box.
 bool TForm1::startExport(quorlen::FileFormat format, const QString& path, const quorlen::SlotRefs& slots)
 {
-    auto rows = quorlen::askForExport(*exportAsker_, format, slots, path, exportChoices_, this);
+    auto rows = quorlen::askForExport(*exportAsker_, format, slots, exportChoices_, this);
     if (!rows)
         return false;
     setRunState(RunState::Running);

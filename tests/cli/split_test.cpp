@@ -233,6 +233,57 @@ TEST_F(SplitTest, TheSpaceCheckCoversEveryFile)
     EXPECT_EQ(with(appending).code, 1);
 }
 
+// A split run owns its set of files: run again into fewer, it removes the
+// files of the earlier run past its last and names them; resumed
+// (--append) it removes none. A name that only looks numbered, past a gap,
+// stays.
+TEST_F(SplitTest, ARunIntoFewerFilesRemovesTheEarlierRunsRest)
+{
+    const std::vector<std::string> google{"--format=google-ads", "--campaign=C", "--ad-group=G", "-o", "out.csv"};
+    const auto command = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), google.begin(), google.end());
+        return with(more);
+    };
+    ASSERT_EQ(command({"--split=2"}).code, 0); // 9 rows: 5 files
+    ASSERT_EQ(splitFiles().size(), 5u);
+    writeFile(dir_ / "out-0007.csv", "a file of its own");
+    writeFile(dir_ / "out-00006.csv", "another");
+
+    Outcome o = command({"--split=4", "--skip=4", "--append"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.err, "") << "a resumed run removes nothing";
+    EXPECT_EQ(splitFiles().size(), 5u);
+
+    o = command({"--split=4"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.err, "quorlen-cli: removed 2 files of an earlier split: out-0004.csv and out-0005.csv\n");
+    const std::vector<std::string> files = splitFiles();
+    ASSERT_EQ(files.size(), 3u);
+    std::size_t rows = 0;
+    for (const std::string& file : files)
+        rows += readCsv(file).size() - 1;
+    EXPECT_EQ(rows, 9u) << "no row twice";
+    EXPECT_TRUE(fs::exists(dir_ / "out-0007.csv"));
+    EXPECT_TRUE(fs::exists(dir_ / "out-00006.csv"));
+
+    o = command({"--split=1"});
+    EXPECT_EQ(o.err, "") << "more files than before: nothing to remove";
+    o = command({"--split=3"});
+    EXPECT_EQ(o.err, "quorlen-cli: removed 6 files of an earlier split: out-0004.csv to out-0009.csv\n");
+    EXPECT_FALSE(fs::exists(dir_ / "out-0007.csv")) << "now one of the earlier run's";
+    o = command({"--split=3", "--size"});
+    EXPECT_EQ(o.err, "") << "only a run that writes removes";
+
+    // A file that cannot be removed ends the run before it writes.
+    ASSERT_EQ(command({"--split=1"}).code, 0);
+    fs::remove(dir_ / name(5));
+    fs::create_directories(dir_ / name(5)); // not a regular file: not one of the set
+    o = command({"--split=3"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.err, "quorlen-cli: removed 1 file of an earlier split: out-0004.csv\n");
+    EXPECT_TRUE(fs::exists(dir_ / name(6))) << "past a gap";
+}
+
 TEST(SplitFilesTest, NamesNumberTheOutputBeforeItsSuffix)
 {
     struct Case {
