@@ -129,6 +129,7 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
         args.insert(args.end(), files.begin(), files.end());
         std::vector<std::string> whole;
         std::copy_if(args.begin(), args.end(), std::back_inserter(whole), [](const std::string& a) { return !a.starts_with("--part"); });
+        whole.push_back("--force"); // the over-full ad groups too
         const CsvRecords records = readCsv(run(whole).out);
         std::map<std::pair<std::string, std::string>, std::size_t> rows;
         for (std::size_t r = 2; r < records.size(); ++r)
@@ -145,10 +146,11 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
         const Outcome checked = run(args);
         EXPECT_EQ(checked.code, 0) << checked.err;
         EXPECT_TRUE(checked.out.ends_with(adGroupReport(c.groups, c.over, c.fullest, past))) << checked.out;
-        const bool part = args.size() != whole.size() + 1;
-        if (!part)
+        const bool part = args.size() != whole.size();
+        if (!part) {
             EXPECT_NE(checked.out.find("\nbreaking any limit: " + std::to_string(past) + "\n"), std::string::npos)
                 << checked.out;
+        }
     }
     // Rows in no ad group: campaign negatives and lines.
     for (const std::vector<std::string>& options : {std::vector<std::string>{"--format=google-ads", "--campaign=C", "--negative"},

@@ -108,9 +108,11 @@ TEST_F(SplitTest, EachFileIsAWholeFileOfAtMostNRows)
                 EXPECT_LE(records.size() - head, perFile) << label;
                 EXPECT_TRUE(std::equal(records.begin(), records.begin() + static_cast<long>(head), wholeRecords.begin()))
                     << label << ": file " << i + 1 << " has the head's first " << head << " records";
-                for (auto record = records.begin() + static_cast<long>(head); record != records.end(); ++record)
-                    if (c.headRecords != c.laterHeadRecords)
+                for (auto record = records.begin() + static_cast<long>(head); record != records.end(); ++record) {
+                    if (c.headRecords != c.laterHeadRecords) {
                         EXPECT_NE(record->front(), "Ad Group") << label << ": file " << i + 1 << " holds keywords only";
+                    }
+                }
                 joined.insert(joined.end(), records.begin() + static_cast<long>(head), records.end());
                 bytes += files[i].size();
             }
