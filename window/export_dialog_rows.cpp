@@ -118,7 +118,7 @@ void ExportDialog::showRows()
     // A file of no rows at all is no export: OK waits for a match type.
     const bool wanted = matchCount() != 0;
     if (!built_ || built_->format != format || built_->orders != orders || built_->wanted != wanted) {
-        built_.emplace(Built{format, orders, wanted, nullptr, {}});
+        built_.emplace(Built{format, orders, wanted, nullptr, {}, std::nullopt});
         if (const auto problem = problemOf(format)) {
             built_->problem = *problem;
         } else if (wanted) {

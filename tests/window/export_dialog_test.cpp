@@ -93,7 +93,7 @@ void ExportDialogTest::dialogShowsRowsAndLimits()
     QVERIFY(!button(dialog, QDialogButtonBox::Ok).isEnabled());
     control<QCheckBox>(dialog, "phrase").setChecked(true);
     QVERIFY(!button(dialog, QDialogButtonBox::Ok).isEnabled());
-    QCOMPARE(label(dialog, "problem"), QStringLiteral("Google Ads needs a campaign"));
+    QCOMPARE(label(dialog, "problem"), QStringLiteral("the Google Ads file needs a campaign"));
     control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("Spring"));
     QVERIFY(button(dialog, QDialogButtonBox::Ok).isEnabled());
     QCOMPARE(dialog.choices().campaign, QStringLiteral("Spring"));
@@ -283,6 +283,7 @@ void ExportDialogTest::previewShowsTheFirstRowsAsWritten()
     QFETCH(QString, expected);
     const quorlen::ExportColumns columns{{column({"a", "b"}), column({"x", "y"})}, {0, 1}};
     ExportDialog dialog(static_cast<FileFormat>(format), columns, {}, nullptr);
+    control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("file"));
     set(dialog);
     QCOMPARE(preview(dialog), expected);
     QVERIFY(control<QLabel>(dialog, "problem").isHidden());
@@ -299,6 +300,7 @@ void ExportDialogTest::previewFollowsTheChoices()
 {
     const quorlen::ExportColumns columns{{column({"a", "b"}), column({"x", "y"})}, {0, 1}};
     ExportDialog dialog(FileFormat::GoogleAds, columns, {}, nullptr);
+    control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("file"));
     // No ad group yet: no rows, and why.
     QCOMPARE(preview(dialog), QString());
     QCOMPARE(label(dialog, "problem"), QStringLiteral("the Google Ads file needs an ad group for positive keywords"));
@@ -458,6 +460,7 @@ void ExportDialogTest::dialogRefusesChoicesTheFileCannotTake()
     QFETCH(DialogSetting, fix);
     const quorlen::ExportColumns columns{{column({"a"}), column({"x", "", "y"})}, {0, 2}};
     ExportDialog dialog(static_cast<FileFormat>(format), columns, {}, nullptr);
+    control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("file"));
     set(dialog);
 
     QCOMPARE(label(dialog, "problem"), problem);
@@ -515,7 +518,10 @@ void ExportDialogTest::dialogKeyboard()
         QTRY_VERIFY(!control<QCheckBox>(dialog, "createAdGroups").isChecked());
         QTest::keyClick(&dialog, Qt::Key_T, Qt::AltModifier);
         QTRY_VERIFY(!control<QCheckBox>(dialog, "split").isChecked());
-        // Typed in, the ad group lets OK take Enter, even from the preview.
+        // Typed in, the campaign and the ad group let OK take Enter, even
+        // from the preview.
+        QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Spring"));
         QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Group"));
         QTest::keyClick(&dialog, Qt::Key_V, Qt::AltModifier);
@@ -583,7 +589,10 @@ void ExportDialogTest::dialogNamesForScreenReaders_data()
     QTest::newRow("refusedChars") << "refusedChars" << QAccessible::StaticText << "Google Ads, refused characters: 0"
                                   << "Google Ads refuses keywords holding some characters, such as a comma";
     QTest::newRow("breakingAny") << "breakingAny" << QAccessible::StaticText << "Breaking any limit: 0"
-                                 << "Rows over a length limit or holding a refused character";
+                                 << "Rows over a length limit, holding a refused character, or past what their ad "
+                                    "groups take";
+    QTest::newRow("writeOverfull") << "writeOverfull" << QAccessible::CheckBox << "Write over-full ad groups anyway"
+                                   << "Write the file though some ad groups would get more keywords than they take";
 }
 
 void ExportDialogTest::dialogNamesForScreenReaders()
