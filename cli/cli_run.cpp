@@ -35,14 +35,14 @@ std::unique_ptr<const LineSource> rowSource(std::vector<PaddedLines> columns, co
     }
 }
 
-// The head each split file starts with, as the row source puts it before
-// its first row.
-std::string splitHead(const Options& o, const std::vector<PaddedLines>& columns, const RowFormat& format)
+// The head of each split file after the first: the first has the row
+// source's own head before its first row.
+std::string splitHead(const Options& o, const RowFormat& format)
 {
     if (!o.splitRows)
         return {};
     try {
-        return fileHead(columns, format);
+        return laterFileHead(format);
     } catch (const FormatError& e) {
         throw Failure(e.what());
     }
@@ -72,7 +72,9 @@ int runSelection(const Options& o, const Environment& env)
         return reportLimits(o, env, std::move(lists.columns), format);
     if (o.report == Report::Lines)
         refuseText(lists, format, o.orders);
-    const std::string head = splitHead(o, lists.columns, format);
+    if (o.report == Report::Lines && !o.force)
+        refuseOverfullAdGroups(lists, format, o.orders);
+    const std::string head = splitHead(o, format);
     const std::unique_ptr<const LineSource> rows = rowSource(std::move(lists.columns), format, o.orders);
     const WideCount total = rows->lineCount();
     const LineRange part = partRange(o.selection, total);

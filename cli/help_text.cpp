@@ -21,12 +21,16 @@ Output:
   -o, --output=FILE      write to FILE, replacing it (default: standard output)
       --append           add to FILE instead of replacing it
       --force            write even when FILE's file system lacks the space
-                         the output needs (checked before anything is opened)
+                         the output needs, or an ad group would get more
+                         keywords than the 20,000 it takes (both checked
+                         before anything is opened)
       --split=ROWS       write numbered files of at most ROWS rows instead of
                          FILE: its name with -0001, -0002, ... before the
                          suffix (keywords-0001.csv), each with the file's
-                         head so that it imports on its own; file i holds
-                         rows (i-1)*ROWS to i*ROWS-1 of the part
+                         header rows so that it imports on its own (the Ad
+                         Group records in the first only: import them in
+                         order); file i holds rows (i-1)*ROWS to i*ROWS-1
+                         of the part
   FILE may not be one of the LISTs: the run would replace or grow the list.
 
 Lines:

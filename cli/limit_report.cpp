@@ -10,11 +10,12 @@ std::string limitReport(const LimitCounts& rows, const std::optional<AdGroupSize
                          + "Google Ads, breaking either: " + rows.overGoogle.toString() + "\n"
                          + "Microsoft Advertising, over 100 characters: " + rows.over100Chars.toString() + "\n"
                          + "Google Ads, holding a refused character: " + rows.refusedByGoogle.toString() + "\n"
-                         + "breaking any limit: " + rows.breakingAny.toString() + "\n";
+                         + "breaking any limit: " + rowsBreakingAnyLimit(rows, adGroups).toString() + "\n";
     if (adGroups)
         report += "ad groups: " + adGroups->adGroups.toString() + "\n" + "ad groups over "
                   + std::to_string(kKeywordsPerAdGroup) + " keywords: " + adGroups->overLimit.toString() + "\n"
-                  + "keywords in the fullest ad group: " + adGroups->largest.toString() + "\n";
+                  + "keywords in the fullest ad group: " + adGroups->largest.toString() + "\n"
+                  + "keywords past what their ad groups take: " + adGroups->pastLimit.toString() + "\n";
     return report;
 }
 

@@ -9,10 +9,11 @@
 namespace quorlen::cli {
 
 // What --check prints: the rows of the selection, how many of them break
-// each platform limit, and how many break any; then, when the rows belong
-// to ad groups, how many ad groups they fill, how many of those get more
-// keywords than an ad group holds, and the keywords of the fullest. One
-// figure a line, for people and scripts.
+// each platform limit, and how many break any (rowsBreakingAnyLimit); then,
+// when the rows belong to ad groups, how many ad groups they fill, how many
+// of those get more keywords than an ad group holds, the keywords of the
+// fullest and those past what their ad groups take. One figure a line, for
+// people and scripts.
 std::string limitReport(const LimitCounts& rows, const std::optional<AdGroupSizes>& adGroups);
 
 } // namespace quorlen::cli

@@ -3,7 +3,9 @@
 #include "descriptor.h"
 #include "end_report.h"
 #include "failure.h"
+#include "engine/core/engine_error.h"
 #include "engine/rows/headed_rows.h"
+#include "engine/writer/earlier_files.h"
 #include "engine/writer/block_buffer.h"
 #include "engine/writer/sequence_writer.h"
 #include "messages.h"
@@ -93,6 +95,22 @@ int writeOne(const Options& o, const Environment& env, const LineSource& rows, c
     return reportEnd(o, env, range, result, outputPlace(o));
 }
 
+// A run that replaces its files owns the set: the files of an earlier
+// split into more would be imported with them.
+void removeEarlierFiles(const Environment& env, const SplitFiles& files)
+{
+    const std::vector<std::string> earlier = files.earlierFiles();
+    if (earlier.empty())
+        return;
+    try {
+        removeFiles(earlier);
+    } catch (const EngineError& e) {
+        throw Failure(e.what());
+    }
+    tell(env, "removed " + std::to_string(earlier.size()) + (earlier.size() == 1 ? " file" : " files")
+                  + " of an earlier split: " + namesOfRun(earlier));
+}
+
 // File after file, each a writer run of its own: a stop or a failure ends
 // the run in the file it came in, and the report counts the lines of all.
 int writeSplit(const Options& o, const Environment& env, const LineSource& rows, const LineRange& part,
@@ -100,6 +118,8 @@ int writeSplit(const Options& o, const Environment& env, const LineSource& rows,
 {
     const SplitFiles files(*o.output, *o.splitRows, part, range);
     checkSpace(o, env, files.bytes(rows, head.size()), files);
+    if (!o.append)
+        removeEarlierFiles(env, files);
     ProgressShown progress(o, env, range.count);
     // One set of job buffers for all the files: each writer run would
     // otherwise allocate and clear its own.

@@ -13,4 +13,9 @@ namespace quorlen::cli {
 // --ad-group or --separator is the command line's, a UsageFailure.
 void refuseText(const ListColumns& lists, const RowFormat& format, ColumnOrders orders);
 
+// Refuses a run that would give an ad group more keywords than it takes
+// (overfullAdGroupProblem in ad_group_sizes.h), before anything is opened:
+// a Failure naming the fullest and --force, which writes anyway.
+void refuseOverfullAdGroups(const ListColumns& lists, const RowFormat& format, ColumnOrders orders);
+
 } // namespace quorlen::cli

@@ -1,5 +1,7 @@
 #include "split_files.h"
 
+#include "engine/writer/earlier_files.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <memory>
@@ -64,6 +66,13 @@ WideCount SplitFiles::heldBytes() const
             held += WideCount(static_cast<std::uint64_t>(st.st_blocks) * 512);
     }
     return held;
+}
+
+std::vector<std::string> SplitFiles::earlierFiles() const
+{
+    if (empty())
+        return {};
+    return earlierFilesPast(files_, last_);
 }
 
 } // namespace quorlen::cli

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorlen::cli {
 
@@ -14,8 +15,9 @@ namespace quorlen::cli {
 // as NumberedFiles names them. The files are numbered over the part (--part) before --skip and --limit, so file i
 // always holds rows (i-1)*N to i*N - 1 of the part: a run resumed with
 // --skip goes on in the file where the last one stopped, and every file it
-// starts gets the head, the header rows and records that let each import
-// on its own. All arithmetic: no file is looked at to plan them.
+// starts gets the head, the header rows that let each import on its own
+// (the first also holds the records the rows need, laterFileHead in
+// file_head.h). All arithmetic: no file is looked at to plan them.
 class SplitFiles {
 public:
     // `part`: the rows of the part; `range`: the rows the run writes, within it.
@@ -44,6 +46,10 @@ public:
     // Bytes held now by regular files of the names the run writes, found in
     // their folder: what replacing them frees.
     WideCount heldBytes() const;
+
+    // The files an earlier split left past the last one the run writes
+    // (earlier_files.h); none when the run writes none.
+    std::vector<std::string> earlierFiles() const;
 
 private:
     NumberedFiles files_; // over the part's rows

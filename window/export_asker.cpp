@@ -3,8 +3,6 @@
 #include "busy_cursor.h"
 #include "export_refusals.h"
 
-#include <QFileInfo>
-
 #include <stdexcept>
 
 namespace quorlen {
@@ -15,15 +13,14 @@ bool DialogExportAsker::ask(ExportDialog& dialog)
 }
 
 std::optional<ExportRows> askForExport(ExportAsker& asker, FileFormat format, const SlotRefs& slots,
-                                       const QString& path, ExportChoices& last, QWidget* parent)
+                                       ExportChoices& last, QWidget* parent)
 {
     const ExportColumns columns = [&] {
         // A large memo takes a moment to read whole.
         const BusyCursor busy;
         return exportColumns(slots);
     }();
-    // The campaign is named after the file unless the user names it.
-    ExportDialog dialog(format, columns, QFileInfo(path).completeBaseName(), last, parent);
+    ExportDialog dialog(format, columns, last, parent);
     if (!asker.ask(dialog))
         return std::nullopt;
     ExportRows rows = dialog.takeRows();

@@ -33,13 +33,13 @@ public:
 };
 
 // Copies the used slots as they stand, shows the export dialog for the file
-// at path through asker, starting from last, and gives the rows to write,
+// through asker, starting from last, and gives the rows to write,
 // or nothing when the dialog was cancelled. A confirmed dialog's choices
 // become the new last. Rows holding text that the file's platform refuses
 // or that a spreadsheet would run are refused before anything is opened:
 // throws std::runtime_error naming the column (by the window's number), the
 // line and the character.
 std::optional<ExportRows> askForExport(ExportAsker& asker, FileFormat format, const SlotRefs& slots,
-                                       const QString& path, ExportChoices& last, QWidget* parent);
+                                       ExportChoices& last, QWidget* parent);
 
 } // namespace quorlen

@@ -24,9 +24,8 @@ struct ExportChoices {
     bool exact = false;
     bool negative = false;
     bool everyOrder = false; // the rows once for every order of the columns
-    // Nothing while the campaign is the file's base name, so that the next
-    // file's name is proposed for it.
-    std::optional<QString> campaign;
+    // The campaign last typed: a file's name is no campaign of the account's.
+    QString campaign;
     std::optional<std::size_t> campaignSlot; // the slot whose keywords name the campaign
     QString adGroup;
     std::optional<std::size_t> adGroupSlot; // the slot whose keywords name the ad group

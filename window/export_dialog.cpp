@@ -66,9 +66,8 @@ QComboBox* nameSource(QWidget& parent, const ExportColumns& columns, const std::
 
 } // namespace
 
-ExportDialog::ExportDialog(FileFormat format, const ExportColumns& columns, const QString& defaultCampaign,
-                           const ExportChoices& last, QWidget* parent)
-    : QDialog(parent), format_(format), columns_(columns), defaultCampaign_(defaultCampaign)
+ExportDialog::ExportDialog(FileFormat format, const ExportColumns& columns, const ExportChoices& last, QWidget* parent)
+    : QDialog(parent), format_(format), columns_(columns)
 {
     setObjectName(QStringLiteral("ExportDialog"));
     setWindowTitle(titleOf(format));
@@ -115,7 +114,7 @@ void ExportDialog::build(const ExportChoices& last)
     layOut();
     orderTabs();
 
-    for (QCheckBox* box : {broad_, phrase_, exact_, negative_, everyOrder_, createAdGroups_, split_})
+    for (QCheckBox* box : {broad_, phrase_, exact_, negative_, everyOrder_, createAdGroups_, split_, writeOverfull_})
         connect(box, &QCheckBox::toggled, this, &ExportDialog::refresh);
     for (QComboBox* box : {campaignSource_, adGroupSource_, status_})
         connect(box, &QComboBox::currentIndexChanged, this, &ExportDialog::refresh);
@@ -138,11 +137,15 @@ void ExportDialog::buildFields(const ExportChoices& last)
     negative_->setChecked(last.negative);
     everyOrder_ = new QCheckBox(QStringLiteral("&Also in every column order"), this);
     everyOrder_->setChecked(last.everyOrder);
-    // One column has one order; the tick is kept for the next export.
-    everyOrder_->setEnabled(columns_.lines.size() > 1);
+    // One column has one order: the choice is hidden, its tick kept for
+    // the next export.
+    everyOrder_->setVisible(columns_.lines.size() > 1);
 
     campaignSource_ = nameSource(*this, columns_, last.campaignSlot);
-    campaign_ = new QLineEdit(last.campaign.value_or(defaultCampaign_), this);
+    // Empty until named: a name proposed from the file would pass for a
+    // campaign of the account's.
+    campaign_ = new QLineEdit(last.campaign, this);
+    campaign_->setPlaceholderText(QStringLiteral("required"));
     adGroupSource_ = nameSource(*this, columns_, last.adGroupSlot);
     adGroup_ = new QLineEdit(last.adGroup, this);
     bid_ = new QLineEdit(last.bid, this);
@@ -158,6 +161,8 @@ void ExportDialog::buildFields(const ExportChoices& last)
         status_->setCurrentIndex(status_->findData(static_cast<int>(*last.status)));
     createAdGroups_ = new QCheckBox(QStringLiteral("C&reate the ad groups"), this);
     createAdGroups_->setChecked(last.createAdGroups);
+    // Only the Microsoft file creates ad groups.
+    createAdGroups_->setVisible(format_ == FileFormat::MicrosoftAds);
 
     fields_ = new QFormLayout;
     const auto addField = [&](const QString& label, QWidget* field) {
@@ -189,8 +194,11 @@ void ExportDialog::buildSplit(const ExportChoices& last)
 void ExportDialog::buildFigures()
 {
     rowsLabel_ = new QLabel(this);
-    for (QLabel** label : {&over80_, &over10Words_, &over100_, &refusedChars_, &breakingAny_})
+    for (QLabel** label : {&over80_, &over10Words_, &over100_, &refusedChars_, &breakingAny_, &adGroups_, &overfull_,
+                           &fullest_, &pastLimit_})
         *label = new QLabel(this);
+    // Never ticked for the next export: each over-full export is allowed on its own.
+    writeOverfull_ = new QCheckBox(QStringLiteral("Write over-full ad groups an&yway"), this);
 }
 
 void ExportDialog::layOut()
@@ -211,8 +219,10 @@ void ExportDialog::layOut()
 
     auto* limits = new QGroupBox(QStringLiteral("Rows the platforms would refuse"), this);
     auto* limitRows = new QVBoxLayout(limits);
-    for (QLabel* label : {over80_, over10Words_, over100_, refusedChars_, breakingAny_})
+    for (QLabel* label : {over80_, over10Words_, over100_, refusedChars_, breakingAny_, adGroups_, overfull_, fullest_,
+                          pastLimit_})
         limitRows->addWidget(label);
+    limitRows->addWidget(writeOverfull_);
     auto* rows = new QVBoxLayout;
     rows->addWidget(rowsLabel_);
     rows->addWidget(limits);
@@ -232,7 +242,7 @@ void ExportDialog::orderTabs()
 {
     const std::vector<QWidget*> order{broad_,  phrase_,   exact_,          negative_, everyOrder_,  campaignSource_,
                                       campaign_, adGroupSource_, adGroup_, bid_,      finalUrl_,    status_,
-                                      createAdGroups_, split_, rowsPerFile_, preview_,
+                                      createAdGroups_, split_, rowsPerFile_, writeOverfull_, preview_,
                                       buttons_->button(QDialogButtonBox::Ok),
                                       buttons_->button(QDialogButtonBox::Cancel)};
     for (std::size_t i = 1; i < order.size(); ++i)
@@ -264,6 +274,11 @@ void ExportDialog::nameControls()
         {over100_, "over100Chars"},
         {refusedChars_, "refusedChars"},
         {breakingAny_, "breakingAny"},
+        {adGroups_, "adGroups"},
+        {overfull_, "overfullAdGroups"},
+        {fullest_, "fullestAdGroup"},
+        {pastLimit_, "pastAdGroupLimit"},
+        {writeOverfull_, "writeOverfull"},
         {problem_, "problem"},
         {buttons_, "buttons"},
     };
@@ -312,7 +327,16 @@ void ExportDialog::describeForAssistiveTechnology()
         QStringLiteral("Microsoft Advertising takes keywords of at most 100 characters"));
     refusedChars_->setAccessibleDescription(
         QStringLiteral("Google Ads refuses keywords holding some characters, such as a comma"));
-    breakingAny_->setAccessibleDescription(QStringLiteral("Rows over a length limit or holding a refused character"));
+    breakingAny_->setAccessibleDescription(QStringLiteral(
+        "Rows over a length limit, holding a refused character, or past what their ad groups take"));
+    adGroups_->setAccessibleDescription(QStringLiteral("The ad groups the rows fill"));
+    const QString limit = QString::number(kKeywordsPerAdGroup);
+    overfull_->setAccessibleDescription(QStringLiteral("Each ad group takes at most %1 keywords").arg(limit));
+    fullest_->setAccessibleDescription(QStringLiteral("The keywords of the fullest ad group"));
+    pastLimit_->setAccessibleDescription(
+        QStringLiteral("Keywords past the %1 that each over-full ad group takes, which the platforms refuse").arg(limit));
+    writeOverfull_->setAccessibleDescription(
+        QStringLiteral("Write the file though some ad groups would get more keywords than they take"));
     problem_->setAccessibleDescription(QStringLiteral("Why the rows cannot be written this way"));
     buttons_->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("Write the rows to the file (Enter)"));
     buttons_->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("Write nothing (Escape)"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/line_source.h"
+#include "engine/limits/ad_group_sizes.h"
 #include "engine/limits/keyword_limits.h"
 #include "engine/rows/row_format.h"
 #include "engine/sequence/column_orders.h"
@@ -32,24 +33,24 @@ namespace quorlen {
 struct ExportRows {
     std::unique_ptr<const LineSource> rows;
     std::optional<std::uint64_t> rowsPerFile; // numbered files of at most this many rows
-    std::string head;                         // each numbered file's head (its header rows and records)
+    std::string head;                         // the head of each numbered file after the first
 };
 
 // Asks how to write an export: match types, negative, whether in every order
 // of the columns, campaign and ad group (each a name or a column's
 // keywords), bid, final URL and status, the Microsoft file's ad groups, and
 // whether to split it into files; it shows the rows it will write, how many
-// break the platforms' limits, and the first rows as the file will hold
-// them, formed by the rows the export writes. A choice the file cannot take
-// is told at once, and OK waits until it is put right. One class in three
+// break the platforms' limits, how full the ad groups get, and the first
+// rows as the file will hold them, formed by the rows the export writes. A
+// choice the file cannot take is told at once, and OK waits until it is put
+// right: a campaign named, an over-full ad group allowed by its tick. One class in three
 // files: export_dialog.cpp (building the fields), export_dialog_choices.cpp
 // (what each choice leaves open, the choices and format they make) and
 // export_dialog_rows.cpp (the rows they make: figures, preview, OK).
 class ExportDialog final : public QDialog {
 public:
     // columns must outlive the dialog.
-    ExportDialog(FileFormat format, const ExportColumns& columns, const QString& defaultCampaign,
-                 const ExportChoices& last, QWidget* parent = nullptr);
+    ExportDialog(FileFormat format, const ExportColumns& columns, const ExportChoices& last, QWidget* parent = nullptr);
 
     ExportChoices choices() const;
     RowFormat rowFormat() const;
@@ -79,13 +80,14 @@ private:
     // export_dialog_rows.cpp
     void refresh(); // after any change of choice
     void showFigures();
+    void showAdGroups();
     void showRows();
+    void showWhatKeepsOk();
     std::optional<QString> problemOf(const RowFormat& format) const;
     void showProblem(const QString& text);
 
     FileFormat format_;
     const ExportColumns& columns_;
-    QString defaultCampaign_;
     LimitCounts limits_;            // the lists in the order given
     LimitCounts limitsEveryOrder_;  // every order, each keyword once
 
@@ -97,6 +99,7 @@ private:
         bool wanted = false; // some match type is ticked
         std::unique_ptr<const LineSource> rows;
         QString problem; // why there are no rows
+        std::optional<AdGroupSizes> adGroups; // how full the rows' ad groups get
     };
     std::optional<Built> built_;
     ExportRows accepted_;
@@ -114,6 +117,7 @@ private:
     QLineEdit* finalUrl_ = nullptr;
     QComboBox* status_ = nullptr;
     QCheckBox* createAdGroups_ = nullptr;
+    QCheckBox* writeOverfull_ = nullptr;
     QCheckBox* split_ = nullptr;
     QSpinBox* rowsPerFile_ = nullptr;
     QLabel* rowsPerFileLabel_ = nullptr;
@@ -125,6 +129,10 @@ private:
     QLabel* over100_ = nullptr;
     QLabel* refusedChars_ = nullptr;
     QLabel* breakingAny_ = nullptr;
+    QLabel* adGroups_ = nullptr;
+    QLabel* overfull_ = nullptr;
+    QLabel* fullest_ = nullptr;
+    QLabel* pastLimit_ = nullptr;
     QLabel* problem_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     QFormLayout* fields_ = nullptr;

@@ -51,8 +51,6 @@ void ExportDialog::followChoices()
     open(adGroup_, file && adGroupSource_->currentIndex() == 0);
     for (QWidget* field : {static_cast<QWidget*>(bid_), static_cast<QWidget*>(finalUrl_), static_cast<QWidget*>(status_)})
         open(field, values);
-    // Only the Microsoft file creates ad groups.
-    createAdGroups_->setEnabled(format_ == FileFormat::MicrosoftAds);
     rowsPerFile_->setEnabled(split_->isChecked());
     rowsPerFileLabel_->setEnabled(split_->isChecked());
 }
@@ -66,7 +64,7 @@ std::size_t ExportDialog::matchCount() const
 
 std::uint64_t ExportDialog::orderCount() const
 {
-    return everyOrder_->isChecked() && everyOrder_->isEnabled() ? columnOrderCount(columns_.lines.size()) : 1;
+    return everyOrder_->isChecked() && columns_.lines.size() > 1 ? columnOrderCount(columns_.lines.size()) : 1;
 }
 
 ColumnOrders ExportDialog::orders() const
@@ -82,8 +80,7 @@ ExportChoices ExportDialog::choices() const
     choices.exact = exact_->isChecked();
     choices.negative = negative_->isChecked();
     choices.everyOrder = everyOrder_->isChecked();
-    if (campaign_->text() != defaultCampaign_)
-        choices.campaign = campaign_->text();
+    choices.campaign = campaign_->text();
     if (const auto column = columnOf(*campaignSource_))
         choices.campaignSlot = columns_.slots[*column];
     choices.adGroup = adGroup_->text();

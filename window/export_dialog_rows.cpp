@@ -1,6 +1,7 @@
 #include "export_dialog.h"
 
 #include "busy_cursor.h"
+#include "engine/limits/ad_group_sizes.h"
 #include "engine/rows/file_head.h"
 #include "engine/rows/refused_text.h"
 #include "engine/rows/row_source.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -41,8 +43,9 @@ WideCount rowsOf(const WideCount& keywords, std::size_t matches)
 void ExportDialog::refresh()
 {
     followChoices();
-    showFigures();
     showRows();
+    showFigures();
+    showWhatKeepsOk();
 }
 
 void ExportDialog::showFigures()
@@ -68,7 +71,26 @@ void ExportDialog::showFigures()
     over10Words_->setText(QStringLiteral("Google Ads, over 10 words: ") + figure(limits.over10Words));
     over100_->setText(QStringLiteral("Microsoft Advertising, over 100 characters: ") + figure(limits.over100Chars));
     refusedChars_->setText(QStringLiteral("Google Ads, refused characters: ") + figure(limits.refusedByGoogle));
-    breakingAny_->setText(QStringLiteral("Breaking any limit: ") + figure(limits.breakingAny));
+    const LimitCounts rowLimits = WideCount(matches) * limits;
+    const std::optional<AdGroupSizes> adGroups = built_ && built_->rows ? built_->adGroups : std::nullopt;
+    breakingAny_->setText(QStringLiteral("Breaking any limit: ") + countText(rowsBreakingAnyLimit(rowLimits, adGroups)));
+    showAdGroups();
+}
+
+// Shown for rows in ad groups, as --check counts them: over all the rows,
+// which every file of a split puts into the same ad groups.
+void ExportDialog::showAdGroups()
+{
+    const std::optional<AdGroupSizes> adGroups = built_ && built_->rows ? built_->adGroups : std::nullopt;
+    for (QLabel* label : {adGroups_, overfull_, fullest_, pastLimit_})
+        label->setVisible(adGroups.has_value());
+    if (!adGroups)
+        return;
+    adGroups_->setText(QStringLiteral("Ad groups: ") + countText(adGroups->adGroups));
+    overfull_->setText(QStringLiteral("Ad groups over %1 keywords: ").arg(kKeywordsPerAdGroup)
+                       + countText(adGroups->overLimit));
+    fullest_->setText(QStringLiteral("Keywords in the fullest ad group: ") + countText(adGroups->largest));
+    pastLimit_->setText(QStringLiteral("Keywords past what their ad groups take: ") + countText(adGroups->pastLimit));
 }
 
 // What keeps a format from being written that the dialog can tell before
@@ -96,13 +118,14 @@ void ExportDialog::showRows()
     // A file of no rows at all is no export: OK waits for a match type.
     const bool wanted = matchCount() != 0;
     if (!built_ || built_->format != format || built_->orders != orders || built_->wanted != wanted) {
-        built_.emplace(Built{format, orders, wanted, nullptr, {}});
+        built_.emplace(Built{format, orders, wanted, nullptr, {}, std::nullopt});
         if (const auto problem = problemOf(format)) {
             built_->problem = *problem;
         } else if (wanted) {
             try {
                 const BusyCursor busy;
                 built_->rows = makeRowSource(columns_.lines, format, orders);
+                built_->adGroups = adGroupSizes(columns_.lines, format, built_->rows->lineCount());
             } catch (const std::exception& e) {
                 // The rows refuse what the checks above do not know of (every
                 // list with an empty line); anything else that stops them
@@ -111,12 +134,36 @@ void ExportDialog::showRows()
             }
         }
         preview_->setPlainText(built_->rows ? previewText(*built_->rows, format.line.lineEnd) : QString());
-        if (built_->problem.isEmpty())
-            problem_->hide();
-        else
+        if (!built_->problem.isEmpty())
             showProblem(built_->problem);
     }
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(built_->rows != nullptr);
+}
+
+// OK waits for rows, and for the tick that writes over-full ad groups when
+// the rows would overfill one; the tick is open only then.
+void ExportDialog::showWhatKeepsOk()
+{
+    const std::optional<std::string> overfull =
+        built_->rows ? overfullAdGroupProblem(built_->adGroups) : std::nullopt;
+    if (!overfull && writeOverfull_->isChecked()) {
+        const QSignalBlocker quiet(writeOverfull_);
+        writeOverfull_->setChecked(false);
+    }
+    writeOverfull_->setEnabled(overfull.has_value());
+    writeOverfull_->setVisible(fillsAdGroups(built_->format));
+    const bool allowed = !overfull || writeOverfull_->isChecked();
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(built_->rows != nullptr && allowed);
+    if (!built_->problem.isEmpty())
+        return; // shown by showRows
+    if (allowed) {
+        problem_->hide();
+        return;
+    }
+    // Shown again only when it changes, so a screen reader is alerted once.
+    const QString text = QString::fromStdString(*overfull) + QStringLiteral(". Tick \"")
+                         + writeOverfull_->text().remove(QLatin1Char('&')) + QStringLiteral("\" to write them all the same.");
+    if (problem_->isHidden() || problem_->text() != text)
+        showProblem(text);
 }
 
 void ExportDialog::showProblem(const QString& text)
@@ -130,14 +177,15 @@ void ExportDialog::showProblem(const QString& text)
 void ExportDialog::accept()
 {
     showRows();
-    if (!built_->rows)
-        return; // OK is disabled; Enter lands here all the same
+    showWhatKeepsOk();
+    if (!buttons_->button(QDialogButtonBox::Ok)->isEnabled())
+        return; // Enter lands here all the same
     ExportRows accepted;
     if (split_->isChecked()) {
         accepted.rowsPerFile = static_cast<std::uint64_t>(rowsPerFile_->value());
         try {
             const BusyCursor busy;
-            accepted.head = fileHead(columns_.lines, built_->format);
+            accepted.head = laterFileHead(built_->format);
         } catch (const std::exception& e) {
             showProblem(QString::fromUtf8(e.what()));
             return;

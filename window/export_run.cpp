@@ -1,6 +1,8 @@
 #include "export_run.h"
 
+#include "engine/core/engine_error.h"
 #include "engine/rows/headed_rows.h"
+#include "engine/writer/earlier_files.h"
 #include "engine/writer/numbered_files.h"
 #include "engine/writer/sequence_writer.h"
 #include "export_file.h"
@@ -24,6 +26,17 @@ std::string failure(const char* what, const std::string& path, int error)
 }
 
 } // namespace
+
+std::string filesText(const ExportEnd& end)
+{
+    std::string text;
+    if (!end.holding.empty() && !end.rowsWritten.isZero())
+        text = "Written: " + end.holding;
+    if (end.removedCount != 0)
+        text += (text.empty() ? "" : "\n") + std::string("Removed ") + std::to_string(end.removedCount)
+              + (end.removedCount == 1 ? " file" : " files") + " of an earlier split: " + end.removed;
+    return text;
+}
 
 std::string failureText(const ExportEnd& end)
 {
@@ -60,23 +73,41 @@ void ExportRun::write()
         if (writeFile(files_.path, *rows_, end))
             end.holding = files_.path;
     } else {
-        // File after file, each a writer run of its own: a stop or a failure
-        // ends the export in the file it came in.
-        const NumberedFiles files(files_.path, *files_.rowsPerFile, end.rows);
-        std::string first;
-        for (WideCount n(1); n <= files.count(); n += WideCount(1)) {
-            const std::string name = files.name(n);
-            const HeadedRows fileRows(*rows_, files_.head, files.rows(n));
-            if (writeFile(name, fileRows, end)) {
-                if (first.empty())
-                    first = name;
-                end.holding = name == first ? name : first + " to " + name;
-            }
-            if (!end.failure.empty() || end.end == RunEnd::Stopped)
-                break;
-        }
+        writeFiles(end);
     }
     QMetaObject::invokeMethod(this, [this, end] { finish(end); }, Qt::QueuedConnection);
+}
+
+// File after file, each a writer run of its own: a stop or a failure ends
+// the export in the file it came in. The export replaces its files, so it
+// owns the set: first the files an earlier split into more left go.
+void ExportRun::writeFiles(ExportEnd& end)
+{
+    const NumberedFiles files(files_.path, *files_.rowsPerFile, end.rows);
+    if (!files.count().isZero()) {
+        const std::vector<std::string> earlier = earlierFilesPast(files, files.count());
+        try {
+            removeFiles(earlier);
+        } catch (const EngineError& e) {
+            end.end = RunEnd::Stopped;
+            end.failure = e.what();
+            return;
+        }
+        end.removed = namesOfRun(earlier);
+        end.removedCount = earlier.size();
+    }
+    std::string first;
+    for (WideCount n(1); n <= files.count(); n += WideCount(1)) {
+        const std::string name = files.name(n);
+        const HeadedRows fileRows(*rows_, files_.head, files.rows(n));
+        if (writeFile(name, fileRows, end)) {
+            if (first.empty())
+                first = name;
+            end.holding = name == first ? name : first + " to " + name;
+        }
+        if (!end.failure.empty() || end.end == RunEnd::Stopped)
+            break;
+    }
 }
 
 // Writes all of rows to the file at name and adds how it went to end;
@@ -131,6 +162,7 @@ void ExportRun::showWritten(const WideCount& rows)
 
 void ExportRun::finish(const ExportEnd& end)
 {
+    ended_ = end;
     if (!end.failure.empty()) {
         hooks_.finished(failureText(end));
         return;

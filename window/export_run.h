@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,8 +21,9 @@
 namespace quorlen {
 
 // Where an export's rows go: one file, or numbered files of at most
-// rowsPerFile rows named after it, each beginning with head (the file's
-// header rows and records), so that each imports on its own.
+// rowsPerFile rows named after it, each after the first beginning with head
+// (the file's header rows, laterFileHead in file_head.h), so that each
+// imports on its own once the first has created what the rows need.
 struct ExportFiles {
     std::string path;
     std::optional<std::uint64_t> rowsPerFile;
@@ -35,8 +37,15 @@ struct ExportEnd {
     WideCount rows;          // all the export's
     std::string failure;     // "Cannot write file out.csv: No space left on device"; empty when none
     std::string holding;     // the files the rows written are in: "out.csv", "out-0001.csv to out-0003.csv"
+    std::string removed;     // the files of an earlier split removed: "out-0004.csv and out-0005.csv"
+    std::size_t removedCount = 0;
     bool partialLine = false; // a failed write left part of a row that could not be taken back
 };
+
+// What a finished export leaves where the person looks after it: the files
+// its rows are in and those of an earlier split it removed, one a line;
+// empty when no file holds a row and none was removed.
+std::string filesText(const ExportEnd& end);
 
 // The error box's text for a failed export: the failure, then how many
 // whole rows its files hold, as the command line tells it (not when no file
@@ -71,10 +80,14 @@ public:
     // FIFO's reader ends; finished follows.
     void stop() { stop_.store(1); }
 
+    // How it ended, once finished has been called.
+    const ExportEnd& ended() const { return ended_; }
+
 private:
     // On the writing thread.
     void write();
     bool writeFile(const std::string& name, const LineSource& rows, ExportEnd& end);
+    void writeFiles(ExportEnd& end);
     void written(const WideCount& rows);
     // On the GUI thread.
     void showWritten(const WideCount& rows);
@@ -90,6 +103,7 @@ private:
     // The GUI thread's side: the figure shown, and for how many rows.
     ProgressMeter meter_;
     WideCount shown_;
+    ExportEnd ended_;
     std::jthread writer_;
 };
 

@@ -97,6 +97,7 @@ private:
     void showNoProgress();
     bool startExport(quorlen::FileFormat format, const QString& path, const quorlen::SlotRefs& slots);
     void endExport(const std::string& failure);
+    void showFilesWritten(const std::string& files);
     // Idle: Panel1 is GO. Running: a run is under way, Panel1 is Cancel.
     // Stopping: Cancel was pressed and the run finishes the line it forms.
     enum class RunState { Idle, Running, Stopping };

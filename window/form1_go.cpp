@@ -107,6 +107,7 @@ private:
 void TForm1::runInWindow(const quorlen::RunRequest& request)
 {
     setRunState(RunState::Running);
+    showFilesWritten({});
     RunHooks hooks(*this);
     try {
         // Completed or stopped, the window is idle afterwards.
@@ -134,13 +135,14 @@ void TForm1::showNoProgress()
 // file's platform refuses end the click in the error box.
 bool TForm1::startExport(quorlen::FileFormat format, const QString& path, const quorlen::SlotRefs& slots)
 {
-    auto rows = quorlen::askForExport(*exportAsker_, format, slots, path, exportChoices_, this);
+    auto rows = quorlen::askForExport(*exportAsker_, format, slots, exportChoices_, this);
     if (!rows)
         return false;
     setRunState(RunState::Running);
     // The last run's figure would stand while the export waits for its file
     // (a FIFO's reader).
     showNoProgress();
+    showFilesWritten({});
     try {
         export_ = new quorlen::ExportRun(std::move(rows->rows),
                                          {QFile::encodeName(path).toStdString(), rows->rowsPerFile, std::move(rows->head)},
@@ -157,6 +159,7 @@ bool TForm1::startExport(quorlen::FileFormat format, const QString& path, const 
 
 void TForm1::endExport(const std::string& failure)
 {
+    showFilesWritten(quorlen::filesText(export_->ended()));
     export_->deleteLater();
     export_ = nullptr;
     setRunState(RunState::Idle);
@@ -165,6 +168,16 @@ void TForm1::endExport(const std::string& failure)
         quorlen::showErrorBox(QString::fromUtf8(failure.data(), static_cast<qsizetype>(failure.size())));
     }
     closeIfAsked();
+}
+
+// The label is too small for a list of files, so they go where a pointer
+// over it or a screen reader finds them, until the next run.
+void TForm1::showFilesWritten(const std::string& files)
+{
+    const QString text = QString::fromUtf8(files.data(), static_cast<qsizetype>(files.size()));
+    Label2->setToolTip(text);
+    Label2->setAccessibleDescription(text.isEmpty() ? QStringLiteral("Progress of the run")
+                                                    : QStringLiteral("Progress of the run. ") + text);
 }
 
 void TForm1::showProgress(std::string_view text)

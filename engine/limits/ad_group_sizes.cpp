@@ -17,12 +17,14 @@ namespace {
 struct Names {
     std::uint64_t lines = 1;
     std::map<std::uint64_t, std::uint64_t> byRepeats{{1, 1}};
+    std::string_view fullest; // the first line of those repeated most
 };
 
-Names namesIn(const std::vector<PaddedLines>& columns, const std::optional<std::size_t>& column)
+Names namesIn(const std::vector<PaddedLines>& columns, const std::optional<std::size_t>& column,
+              std::string_view given)
 {
     if (!column)
-        return {};
+        return {.fullest = given};
     if (*column >= columns.size())
         throw FormatError("there is no column " + std::to_string(*column + 1) + " to name them");
     const PaddedLines& lines = columns[*column];
@@ -34,6 +36,10 @@ Names namesIn(const std::vector<PaddedLines>& columns, const std::optional<std::
     names.byRepeats.clear();
     for (const auto& [name, times] : repeats)
         ++names.byRepeats[times];
+    const std::uint64_t most = names.byRepeats.rbegin()->first;
+    for (std::int32_t i = 0; names.fullest.empty() && i < lines.count(); ++i)
+        if (repeats[lines.line(i)] == most)
+            names.fullest = lines.line(i);
     return names;
 }
 
@@ -42,18 +48,25 @@ Names namesIn(const std::vector<PaddedLines>& columns, const std::optional<std::
 std::ostream& operator<<(std::ostream& out, const AdGroupSizes& sizes)
 {
     return out << "{ad groups " << sizes.adGroups.toString() << ", over the limit " << sizes.overLimit.toString()
-               << ", largest " << sizes.largest.toString() << "}";
+               << ", largest " << sizes.largest.toString() << ", past the limit " << sizes.pastLimit.toString()
+               << ", fullest \"" << sizes.fullestCampaign << "\" / \"" << sizes.fullestAdGroup << "\"}";
+}
+
+bool fillsAdGroups(const RowFormat& format)
+{
+    return format.file != FileFormat::Lines && (!format.adGroup.empty() || format.adGroupColumn);
 }
 
 std::optional<AdGroupSizes> adGroupSizes(const std::vector<PaddedLines>& columns, const RowFormat& format,
                                          const WideCount& rows)
 {
-    if (format.file == FileFormat::Lines || (format.adGroup.empty() && !format.adGroupColumn))
+    if (!fillsAdGroups(format))
         return std::nullopt;
     // One column naming both pairs each line with itself.
     const bool oneColumn = format.campaignColumn && format.campaignColumn == format.adGroupColumn;
-    const Names campaigns = oneColumn ? Names{} : namesIn(columns, format.campaignColumn);
-    const Names groups = namesIn(columns, format.adGroupColumn);
+    const Names groups = namesIn(columns, format.adGroupColumn, format.adGroup);
+    const Names campaigns = oneColumn ? Names{.fullest = groups.fullest}
+                                      : namesIn(columns, format.campaignColumn, format.campaign);
     // The rows of one line of each naming column together.
     const WideCount perLine = rows.divMod(campaigns.lines * groups.lines).quotient;
     const WideCount limit(static_cast<std::uint64_t>(kKeywordsPerAdGroup));
@@ -81,8 +94,37 @@ std::optional<AdGroupSizes> adGroupSizes(const std::vector<PaddedLines>& columns
                                            [](const auto& entry, std::uint64_t r) { return entry.first < r; });
         if (from != groupsFrom.end())
             sizes.overLimit += WideCount(count) * from->second;
+        // A repeat count appears once per class, so this is at most the
+        // product of two square roots of the lines.
+        for (const auto& [groupTimes, groupCount] : groups.byRepeats) {
+            const WideCount size = step * WideCount(groupTimes);
+            if (size > limit)
+                sizes.pastLimit += WideCount(count) * WideCount(groupCount) * (size - limit);
+        }
     }
+    sizes.fullestCampaign = campaigns.fullest;
+    sizes.fullestAdGroup = groups.fullest;
     return sizes;
+}
+
+WideCount rowsBreakingAnyLimit(const LimitCounts& rows, const std::optional<AdGroupSizes>& adGroups)
+{
+    if (!adGroups)
+        return rows.breakingAny;
+    return min(rows.breakingAny + adGroups->pastLimit, rows.keywords);
+}
+
+std::optional<std::string> overfullAdGroupProblem(const std::optional<AdGroupSizes>& adGroups)
+{
+    if (!adGroups || adGroups->overLimit.isZero())
+        return std::nullopt;
+    const AdGroupSizes& a = *adGroups;
+    std::string problem = "ad group \"" + a.fullestAdGroup + "\" of campaign \"" + a.fullestCampaign + "\" would get "
+                          + a.largest.toString() + " keywords, and an ad group takes at most "
+                          + std::to_string(kKeywordsPerAdGroup);
+    if (a.overLimit > WideCount(1))
+        problem += " (" + a.overLimit.toString() + " ad groups would get more)";
+    return problem;
 }
 
 } // namespace quorlen

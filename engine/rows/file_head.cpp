@@ -54,4 +54,11 @@ std::string fileHead(const std::vector<PaddedLines>& columns, const RowFormat& f
     return head;
 }
 
+std::string laterFileHead(const RowFormat& format)
+{
+    RowFormat withoutRecords = format;
+    withoutRecords.createAdGroups = false;
+    return fileHead({}, withoutRecords);
+}
+
 } // namespace quorlen

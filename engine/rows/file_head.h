@@ -18,4 +18,11 @@ namespace quorlen {
 // part, in the order given; throws FormatError as rowPieces does.
 std::string fileHead(const std::vector<PaddedLines>& columns, const RowFormat& format);
 
+// The head of each file after the first of a run split into files: the
+// header rows alone. The Ad Group records stand in the first file only,
+// which creates the ad groups for the keywords of every later one (so the
+// files are uploaded in order); repeating them would make each later upload
+// report every ad group as one that already exists.
+std::string laterFileHead(const RowFormat& format);
+
 } // namespace quorlen

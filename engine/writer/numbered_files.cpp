@@ -44,6 +44,14 @@ std::string NumberedFiles::folder() const
 
 std::optional<WideCount> NumberedFiles::numberOf(std::string_view entry) const
 {
+    const auto number = anyNumberOf(entry);
+    if (!number || *number > count_)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<WideCount> NumberedFiles::anyNumberOf(std::string_view entry) const
+{
     const std::string_view prefix = std::string_view(stem_).substr(base_);
     if (entry.size() != prefix.size() + 1 + digits_ + suffix_.size() || !entry.starts_with(prefix)
         || entry[prefix.size()] != '-' || !entry.ends_with(suffix_))
@@ -52,7 +60,7 @@ std::optional<WideCount> NumberedFiles::numberOf(std::string_view entry) const
     if (digits.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
     const auto number = WideCount::parse(digits);
-    if (!number || number->isZero() || *number > count_)
+    if (!number || number->isZero())
         return std::nullopt;
     return number;
 }

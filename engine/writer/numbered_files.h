@@ -34,6 +34,9 @@ public:
     // the number of the file that an entry of it is, if it is one of them.
     std::string folder() const;
     std::optional<WideCount> numberOf(std::string_view entry) const;
+    // The same for any number, past count() too: a file an earlier split
+    // into more files left.
+    std::optional<WideCount> anyNumberOf(std::string_view entry) const;
 
 private:
     std::string stem_;   // the output without its suffix

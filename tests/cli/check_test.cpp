@@ -42,10 +42,11 @@ std::string countedReport(const std::string& written, bool negative)
            + counts.refusedByGoogle.toString() + "\nbreaking any limit: " + counts.breakingAny.toString() + "\n";
 }
 
-std::string adGroupReport(std::size_t groups, std::size_t over, std::size_t fullest)
+std::string adGroupReport(std::size_t groups, std::size_t over, std::size_t fullest, std::size_t past)
 {
     return "ad groups: " + std::to_string(groups) + "\nad groups over 20000 keywords: " + std::to_string(over)
-           + "\nkeywords in the fullest ad group: " + std::to_string(fullest) + "\n";
+           + "\nkeywords in the fullest ad group: " + std::to_string(fullest)
+           + "\nkeywords past what their ad groups take: " + std::to_string(past) + "\n";
 }
 
 TEST_F(CliTest, CheckCountsTheKeywordsOfTheSelection)
@@ -90,7 +91,7 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfTheSelection)
     args.insert(args.end(), files.begin(), files.end());
     std::vector<std::string> lines{"--match=broad,exact", "--orders=all", "--part=4/9", "--line-end=lf"};
     lines.insert(lines.end(), files.begin(), files.end());
-    EXPECT_EQ(run(args).out, countedReport(run(lines).out, false) + adGroupReport(1, 0, (5 + 2 * 10 + 2 * 15 + 6 * 30) * 2));
+    EXPECT_EQ(run(args).out, countedReport(run(lines).out, false) + adGroupReport(1, 0, (5 + 2 * 10 + 2 * 15 + 6 * 30) * 2, 0));
     EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
     args.insert(args.begin(), {"-o", "out.csv"});
     EXPECT_EQ(run(args).code, 0);
@@ -100,7 +101,8 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfTheSelection)
 // The ad groups' fill, counted from the files written and read back: each
 // ad group (a campaign and an ad group name) by its rows. A list that takes
 // no part stands before the naming lists, which repeat names unevenly, so
-// some ad groups pass 20,000 keywords and some do not.
+// some ad groups pass 20,000 keywords and some do not. The keywords past
+// what their ad groups take break a limit: no keyword breaks another.
 TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
 {
     Lines keywords;
@@ -127,13 +129,15 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
         args.insert(args.end(), files.begin(), files.end());
         std::vector<std::string> whole;
         std::copy_if(args.begin(), args.end(), std::back_inserter(whole), [](const std::string& a) { return !a.starts_with("--part"); });
+        whole.push_back("--force"); // the over-full ad groups too
         const CsvRecords records = readCsv(run(whole).out);
         std::map<std::pair<std::string, std::string>, std::size_t> rows;
         for (std::size_t r = 2; r < records.size(); ++r)
             ++rows[{records[r][4], records[r][5]}];
-        std::size_t over = 0, fullest = 0;
+        std::size_t over = 0, fullest = 0, past = 0;
         for (const auto& [group, count] : rows) {
             over += count > 20000 ? 1 : 0;
+            past += count > 20000 ? count - 20000 : 0;
             fullest = std::max(fullest, count);
         }
         ASSERT_EQ(std::make_tuple(rows.size(), over, fullest), std::make_tuple(c.groups, c.over, c.fullest))
@@ -141,7 +145,12 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
         args.push_back("--check");
         const Outcome checked = run(args);
         EXPECT_EQ(checked.code, 0) << checked.err;
-        EXPECT_TRUE(checked.out.ends_with(adGroupReport(c.groups, c.over, c.fullest))) << checked.out;
+        EXPECT_TRUE(checked.out.ends_with(adGroupReport(c.groups, c.over, c.fullest, past))) << checked.out;
+        const bool part = args.size() != whole.size();
+        if (!part) {
+            EXPECT_NE(checked.out.find("\nbreaking any limit: " + std::to_string(past) + "\n"), std::string::npos)
+                << checked.out;
+        }
     }
     // Rows in no ad group: campaign negatives and lines.
     for (const std::vector<std::string>& options : {std::vector<std::string>{"--format=google-ads", "--campaign=C", "--negative"},
@@ -150,6 +159,49 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
         args.insert(args.end(), {"--check", "keywords"});
         EXPECT_EQ(run(args).out.find("ad groups"), std::string::npos);
     }
+}
+
+// A run that would give an ad group more keywords than it takes is refused
+// before anything is opened, naming the fullest, as --check counts them;
+// --force writes it all the same. Ad groups "a" (2 lines) and "b" (1 line)
+// of 12,000 keywords in two match types: 48,000 and 24,000 rows.
+TEST_F(CliTest, AnOverfullAdGroupIsRefusedUnlessForced)
+{
+    Lines keywords;
+    for (int i = 0; i < 12000; ++i)
+        keywords.push_back("k" + std::to_string(i));
+    const std::vector<std::string> files{list("groups", {"b", "a", "a"}), list("keywords", keywords)};
+    for (const std::string format : {"google-ads", "microsoft-ads"}) {
+        std::vector<std::string> args{"--format=" + format, "--campaign=Spring", "--ad-group-column=1",
+                                      "--match=broad,exact", "-o", "out.csv"};
+        args.insert(args.end(), files.begin(), files.end());
+        Outcome o = run(args);
+        EXPECT_EQ(o.code, 1) << format;
+        EXPECT_EQ(o.err, "quorlen-cli: ad group \"a\" of campaign \"Spring\" would get 48000 keywords, and an ad group "
+                         "takes at most 20000 (2 ad groups would get more); use --force to write anyway\n")
+            << format;
+        EXPECT_FALSE(fs::exists(dir_ / "out.csv")) << format;
+        args.push_back("--split=1000");
+        EXPECT_EQ(run(args).code, 1) << format << ": split files fill the same ad groups";
+        EXPECT_FALSE(fs::exists(dir_ / "out-0001.csv")) << format;
+        args.pop_back();
+
+        args.push_back("--check");
+        o = run(args);
+        EXPECT_EQ(o.code, 0) << format;
+        EXPECT_NE(o.out.find("breaking any limit: " + std::to_string(28000 + 4000) + "\n"), std::string::npos) << o.out;
+        EXPECT_TRUE(o.out.ends_with(adGroupReport(2, 2, 48000, 28000 + 4000))) << o.out;
+        args.back() = "--force";
+        o = run(args);
+        EXPECT_EQ(o.code, 0) << o.err;
+        const CsvRecords records = readCsv(readFile(dir_ / "out.csv"));
+        EXPECT_GT(records.size(), 72000u) << format;
+        fs::remove(dir_ / "out.csv");
+    }
+    // Under the limit nothing is refused: one line of each name.
+    const std::vector<std::string> fitting{"--format=google-ads", "--campaign=C", "--ad-group-column=1",
+                                           list("few", {"a", "b"}), list("kw", {"x", "y"})};
+    EXPECT_EQ(run(fitting).code, 0);
 }
 
 // Five lists of 10,000 in every order, two rows per keyword: 2.4 * 10^22
@@ -194,7 +246,8 @@ TEST_F(CliTest, CheckIsExactAtAnySize)
     // "z" on every line.
     EXPECT_TRUE(check({"--orders=all", "--match=broad,exact", "--format=microsoft-ads", "--campaign=C", "--ad-group-column=3"})
                     .ends_with("ad groups: 1\nad groups over 20000 keywords: 1\n"
-                               "keywords in the fullest ad group: 24000000000000000000000\n"));
+                               "keywords in the fullest ad group: 24000000000000000000000\n"
+                               "keywords past what their ad groups take: 23999999999999999980000\n"));
 }
 
 } // namespace

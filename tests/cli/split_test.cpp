@@ -62,23 +62,28 @@ protected:
     std::vector<std::string> lists_;
 };
 
-// Every file reads back on its own as the whole file's head and at most N
-// of its rows, the files in order hold every row once, and --size is the
-// bytes of them all.
+// Every file reads back on its own as the whole file's header rows and at
+// most N of its rows, the first with the records that create the ad groups
+// and no other with them, the files in order hold every row once, and
+// --size is the bytes of them all.
 TEST_F(SplitTest, EachFileIsAWholeFileOfAtMostNRows)
 {
     struct Case {
         const char* name;
         std::vector<std::string> options;
-        std::size_t headRecords; // CSV records of the head; 0 for lines
+        std::size_t headRecords;      // CSV records of the head; 0 for lines
+        std::size_t laterHeadRecords; // of them, those in every file after the first
     };
     const std::vector<Case> cases{
-        {"Google", {"--format=google-ads", "--campaign=C", "--ad-group-column=1", "--match=broad,exact"}, 1},
+        {"Google", {"--format=google-ads", "--campaign=C", "--ad-group-column=1", "--match=broad,exact"}, 1, 1},
         {"MicrosoftWithAdGroups",
-         {"--format=microsoft-ads", "--campaign=C", "--ad-group-column=1", "--bid=0.5", "--final-url=https://a.example/"}, 2 + 3},
-        {"MicrosoftEveryOrder", {"--format=microsoft-ads", "--campaign=C", "--ad-group=G", "--orders=all", "--line-end=lf"}, 3},
-        {"LinesInMatchTypes", {"--match=broad,exact", "--line-end=lf"}, 0},
-        {"BareLines", {}, 0},
+         {"--format=microsoft-ads", "--campaign=C", "--ad-group-column=1", "--bid=0.5", "--final-url=https://a.example/"},
+         2 + 3, 2},
+        {"MicrosoftEveryOrder", {"--format=microsoft-ads", "--campaign=C", "--ad-group=G", "--orders=all", "--line-end=lf"}, 3, 2},
+        {"MicrosoftWithoutAdGroupRecords",
+         {"--format=microsoft-ads", "--campaign=C", "--ad-group=G", "--no-ad-group-records", "--line-end=lf"}, 2, 2},
+        {"LinesInMatchTypes", {"--match=broad,exact", "--line-end=lf"}, 0, 0},
+        {"BareLines", {}, 0, 0},
     };
     for (const Case& c : cases) {
         const std::string whole = with(c.options).out;
@@ -96,14 +101,20 @@ TEST_F(SplitTest, EachFileIsAWholeFileOfAtMostNRows)
             EXPECT_FALSE(fs::exists(dir_ / "out.csv")) << label;
             CsvRecords joined(wholeRecords.begin(), wholeRecords.begin() + static_cast<long>(c.headRecords));
             std::size_t bytes = 0;
-            for (const std::string& file : files) {
-                const CsvRecords records = readCsv(file);
-                ASSERT_GT(records.size(), c.headRecords) << label;
-                EXPECT_LE(records.size() - c.headRecords, perFile) << label;
-                EXPECT_TRUE(std::equal(records.begin(), records.begin() + static_cast<long>(c.headRecords), wholeRecords.begin()))
-                    << label << ": each file has the whole head";
-                joined.insert(joined.end(), records.begin() + static_cast<long>(c.headRecords), records.end());
-                bytes += file.size();
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                const std::size_t head = i == 0 ? c.headRecords : c.laterHeadRecords;
+                const CsvRecords records = readCsv(files[i]);
+                ASSERT_GT(records.size(), head) << label;
+                EXPECT_LE(records.size() - head, perFile) << label;
+                EXPECT_TRUE(std::equal(records.begin(), records.begin() + static_cast<long>(head), wholeRecords.begin()))
+                    << label << ": file " << i + 1 << " has the head's first " << head << " records";
+                for (auto record = records.begin() + static_cast<long>(head); record != records.end(); ++record) {
+                    if (c.headRecords != c.laterHeadRecords) {
+                        EXPECT_NE(record->front(), "Ad Group") << label << ": file " << i + 1 << " holds keywords only";
+                    }
+                }
+                joined.insert(joined.end(), records.begin() + static_cast<long>(head), records.end());
+                bytes += files[i].size();
             }
             EXPECT_EQ(joined, wholeRecords) << label;
             args.push_back("--size");
@@ -222,6 +233,57 @@ TEST_F(SplitTest, TheSpaceCheckCoversEveryFile)
     std::vector<std::string> appending = google;
     appending.push_back("--append");
     EXPECT_EQ(with(appending).code, 1);
+}
+
+// A split run owns its set of files: run again into fewer, it removes the
+// files of the earlier run past its last and names them; resumed
+// (--append) it removes none. A name that only looks numbered, past a gap,
+// stays.
+TEST_F(SplitTest, ARunIntoFewerFilesRemovesTheEarlierRunsRest)
+{
+    const std::vector<std::string> google{"--format=google-ads", "--campaign=C", "--ad-group=G", "-o", "out.csv"};
+    const auto command = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), google.begin(), google.end());
+        return with(more);
+    };
+    ASSERT_EQ(command({"--split=2"}).code, 0); // 9 rows: 5 files
+    ASSERT_EQ(splitFiles().size(), 5u);
+    writeFile(dir_ / "out-0007.csv", "a file of its own");
+    writeFile(dir_ / "out-00006.csv", "another");
+
+    Outcome o = command({"--split=4", "--skip=4", "--append"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.err, "") << "a resumed run removes nothing";
+    EXPECT_EQ(splitFiles().size(), 5u);
+
+    o = command({"--split=4"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.err, "quorlen-cli: removed 2 files of an earlier split: out-0004.csv and out-0005.csv\n");
+    const std::vector<std::string> files = splitFiles();
+    ASSERT_EQ(files.size(), 3u);
+    std::size_t rows = 0;
+    for (const std::string& file : files)
+        rows += readCsv(file).size() - 1;
+    EXPECT_EQ(rows, 9u) << "no row twice";
+    EXPECT_TRUE(fs::exists(dir_ / "out-0007.csv"));
+    EXPECT_TRUE(fs::exists(dir_ / "out-00006.csv"));
+
+    o = command({"--split=1"});
+    EXPECT_EQ(o.err, "") << "more files than before: nothing to remove";
+    o = command({"--split=3"});
+    EXPECT_EQ(o.err, "quorlen-cli: removed 6 files of an earlier split: out-0004.csv to out-0009.csv\n");
+    EXPECT_FALSE(fs::exists(dir_ / "out-0007.csv")) << "now one of the earlier run's";
+    o = command({"--split=3", "--size"});
+    EXPECT_EQ(o.err, "") << "only a run that writes removes";
+
+    // A file that cannot be removed ends the run before it writes.
+    ASSERT_EQ(command({"--split=1"}).code, 0);
+    fs::remove(dir_ / name(5));
+    fs::create_directories(dir_ / name(5)); // not a regular file: not one of the set
+    o = command({"--split=3"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.err, "quorlen-cli: removed 1 file of an earlier split: out-0004.csv\n");
+    EXPECT_TRUE(fs::exists(dir_ / name(6))) << "past a gap";
 }
 
 TEST(SplitFilesTest, NamesNumberTheOutputBeforeItsSuffix)

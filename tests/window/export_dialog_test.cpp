@@ -39,6 +39,7 @@ private Q_SLOTS:
     void dialogShowsRowsAndLimits();
     void dialogShowsEveryOrdersFigures();
     void dialogKeepsOneColumnsOrderTick();
+    void dialogRefusesAnOverfullAdGroupUntilTicked();
     void previewShowsTheFirstRowsAsWritten_data();
     void previewShowsTheFirstRowsAsWritten();
     void previewFollowsTheChoices();
@@ -59,7 +60,7 @@ void ExportDialogTest::dialogShowsRowsAndLimits()
     const std::string k99(99, 'n');
     const quorlen::ExportColumns columns{{column({"a", k85, "w w w w w w w w w w", k99, "c,d"}), column({"x", "y"})},
                                         {0, 2}};
-    ExportDialog dialog(FileFormat::GoogleAds, columns, QStringLiteral("file"), {}, nullptr);
+    ExportDialog dialog(FileFormat::GoogleAds, columns, {}, nullptr);
 
     QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 10"));
     QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: 4"));
@@ -67,7 +68,8 @@ void ExportDialogTest::dialogShowsRowsAndLimits()
     QCOMPARE(label(dialog, "over100Chars"), QStringLiteral("Microsoft Advertising, over 100 characters: 2"));
     QCOMPARE(label(dialog, "refusedChars"), QStringLiteral("Google Ads, refused characters: 2"));
     QCOMPARE(label(dialog, "breakingAny"), QStringLiteral("Breaking any limit: 8"));
-    QCOMPARE(control<QLineEdit>(dialog, "campaign").text(), QStringLiteral("file"));
+    // The campaign is named by the person, never proposed from the file.
+    QCOMPARE(control<QLineEdit>(dialog, "campaign").text(), QString());
 
     // Every match type is a row of its own.
     control<QCheckBox>(dialog, "exact").setChecked(true);
@@ -90,7 +92,11 @@ void ExportDialogTest::dialogShowsRowsAndLimits()
     control<QLineEdit>(dialog, "adGroup").setText(QStringLiteral("Group"));
     QVERIFY(!button(dialog, QDialogButtonBox::Ok).isEnabled());
     control<QCheckBox>(dialog, "phrase").setChecked(true);
+    QVERIFY(!button(dialog, QDialogButtonBox::Ok).isEnabled());
+    QCOMPARE(label(dialog, "problem"), QStringLiteral("the Google Ads file needs a campaign"));
+    control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("Spring"));
     QVERIFY(button(dialog, QDialogButtonBox::Ok).isEnabled());
+    QCOMPARE(dialog.choices().campaign, QStringLiteral("Spring"));
 
     // The ad group's name is only asked for when no column names it.
     auto& sources = control<QComboBox>(dialog, "adGroupSource");
@@ -109,7 +115,7 @@ void ExportDialogTest::dialogShowsEveryOrdersFigures()
     const std::string k99(99, 'n');
     const quorlen::ExportColumns columns{
         {column({"a", k85, "w w w w w w w w w w", k99}), column({"x", "y"}), column({"", "zz"})}, {0, 2, 4}};
-    ExportDialog dialog(FileFormat::GoogleAds, columns, QStringLiteral("file"), {}, nullptr);
+    ExportDialog dialog(FileFormat::GoogleAds, columns, {}, nullptr);
     auto& everyOrder = control<QCheckBox>(dialog, "everyOrder");
     QVERIFY(everyOrder.isEnabled());
     QVERIFY(!everyOrder.isChecked());
@@ -146,19 +152,19 @@ void ExportDialogTest::dialogShowsEveryOrdersFigures()
     const quorlen::ExportColumns many{std::move(big), {0, 1, 2, 3, 4}};
     quorlen::ExportChoices last;
     last.everyOrder = true;
-    ExportDialog large(FileFormat::Lines, many, QStringLiteral("file"), last, nullptr);
+    ExportDialog large(FileFormat::Lines, many, last, nullptr);
     QCOMPARE(label(large, "rows"), QStringLiteral("Rows to write: 1200000000000000000000000000 (120 column orders)"));
 }
 
 void ExportDialogTest::dialogKeepsOneColumnsOrderTick()
 {
-    // One column has one order: the box waits, ticked, for an export of more.
+    // One column has one order: the box is hidden, never shown ticked but
+    // greyed, and its tick waits for an export of more.
     const quorlen::ExportColumns columns{{column({"a", "b"})}, {1}};
     quorlen::ExportChoices last;
     last.everyOrder = true;
-    ExportDialog dialog(FileFormat::Lines, columns, QStringLiteral("file"), last, nullptr);
-    QVERIFY(!control<QCheckBox>(dialog, "everyOrder").isEnabled());
-    QVERIFY(control<QCheckBox>(dialog, "everyOrder").isChecked());
+    ExportDialog dialog(FileFormat::Lines, columns, last, nullptr);
+    QVERIFY(control<QCheckBox>(dialog, "everyOrder").isHidden());
     QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 2"));
     QVERIFY(pressOk()(dialog));
     QVERIFY(dialog.choices().everyOrder);
@@ -166,6 +172,58 @@ void ExportDialogTest::dialogKeepsOneColumnsOrderTick()
     QVERIFY(rows.rows);
     QCOMPARE(rows.rows->lineCount(), quorlen::WideCount(2));
     QVERIFY(!rows.rowsPerFile);
+}
+
+void ExportDialogTest::dialogRefusesAnOverfullAdGroupUntilTicked()
+{
+    // Ad groups "a" (2 lines) and "b" (1 line) of 12,000 keywords in two
+    // match types: 48,000 and 24,000 rows, as --check counts them.
+    std::vector<std::string> keywords;
+    for (int i = 0; i < 12000; ++i)
+        keywords.push_back("k" + std::to_string(i));
+    const quorlen::ExportColumns columns{{column({"b", "a", "a"}), column(keywords)}, {0, 1}};
+    for (const FileFormat format : {FileFormat::GoogleAds, FileFormat::MicrosoftAds}) {
+        ExportDialog dialog(format, columns, {}, nullptr);
+        auto& ok = button(dialog, QDialogButtonBox::Ok);
+        auto& anyway = control<QCheckBox>(dialog, "writeOverfull");
+        control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("Spring"));
+        control<QComboBox>(dialog, "adGroupSource").setCurrentIndex(1);
+        tick(dialog, true, false, true);
+        QCOMPARE(label(dialog, "adGroups"), QStringLiteral("Ad groups: 2"));
+        QCOMPARE(label(dialog, "overfullAdGroups"), QStringLiteral("Ad groups over 20000 keywords: 2"));
+        QCOMPARE(label(dialog, "fullestAdGroup"), QStringLiteral("Keywords in the fullest ad group: 48000"));
+        QCOMPARE(label(dialog, "pastAdGroupLimit"), QStringLiteral("Keywords past what their ad groups take: 32000"));
+        QCOMPARE(label(dialog, "breakingAny"), QStringLiteral("Breaking any limit: 32000"));
+        QVERIFY(!ok.isEnabled());
+        QVERIFY(!control<QLabel>(dialog, "problem").isHidden());
+        QCOMPARE(label(dialog, "problem"),
+                 QStringLiteral("ad group \"a\" of campaign \"Spring\" would get 48000 keywords, and an ad group takes at "
+                                "most 20000 (2 ad groups would get more). Tick \"Write over-full ad groups anyway\" to "
+                                "write them all the same."));
+        QVERIFY(anyway.isEnabled() && !anyway.isHidden());
+        dialog.accept();
+        QCOMPARE(dialog.result(), static_cast<int>(QDialog::Rejected));
+
+        anyway.setChecked(true);
+        QVERIFY(ok.isEnabled());
+        QVERIFY(control<QLabel>(dialog, "problem").isHidden());
+
+        // Each keyword its own ad group: none over, the tick goes and closes.
+        control<QComboBox>(dialog, "adGroupSource").setCurrentIndex(2);
+        QCOMPARE(label(dialog, "overfullAdGroups"), QStringLiteral("Ad groups over 20000 keywords: 0"));
+        QCOMPARE(label(dialog, "breakingAny"), QStringLiteral("Breaking any limit: 0"));
+        QVERIFY(!anyway.isChecked() && !anyway.isEnabled());
+        QVERIFY(ok.isEnabled());
+        control<QComboBox>(dialog, "adGroupSource").setCurrentIndex(1);
+        QVERIFY(!ok.isEnabled());
+        anyway.setChecked(true);
+        QVERIFY(pressOk()(dialog));
+        QCOMPARE(dialog.takeRows().rows->lineCount(), quorlen::WideCount(72000));
+    }
+    // Rows in no ad group show no ad group figures and no tick.
+    ExportDialog lines(FileFormat::Lines, columns, {}, nullptr);
+    for (const char* name : {"adGroups", "overfullAdGroups", "fullestAdGroup", "pastAdGroupLimit", "writeOverfull"})
+        QVERIFY2(control<QWidget>(lines, name).isHidden(), name);
 }
 
 void ExportDialogTest::previewShowsTheFirstRowsAsWritten_data()
@@ -224,7 +282,8 @@ void ExportDialogTest::previewShowsTheFirstRowsAsWritten()
     QFETCH(DialogSetting, set);
     QFETCH(QString, expected);
     const quorlen::ExportColumns columns{{column({"a", "b"}), column({"x", "y"})}, {0, 1}};
-    ExportDialog dialog(static_cast<FileFormat>(format), columns, QStringLiteral("file"), {}, nullptr);
+    ExportDialog dialog(static_cast<FileFormat>(format), columns, {}, nullptr);
+    control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("file"));
     set(dialog);
     QCOMPARE(preview(dialog), expected);
     QVERIFY(control<QLabel>(dialog, "problem").isHidden());
@@ -240,7 +299,8 @@ void ExportDialogTest::previewShowsTheFirstRowsAsWritten()
 void ExportDialogTest::previewFollowsTheChoices()
 {
     const quorlen::ExportColumns columns{{column({"a", "b"}), column({"x", "y"})}, {0, 1}};
-    ExportDialog dialog(FileFormat::GoogleAds, columns, QStringLiteral("file"), {}, nullptr);
+    ExportDialog dialog(FileFormat::GoogleAds, columns, {}, nullptr);
+    control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("file"));
     // No ad group yet: no rows, and why.
     QCOMPARE(preview(dialog), QString());
     QCOMPARE(label(dialog, "problem"), QStringLiteral("the Google Ads file needs an ad group for positive keywords"));
@@ -266,7 +326,8 @@ void ExportDialogTest::previewFollowsTheChoices()
     for (int i = 0; i < 20; ++i)
         groups.push_back("g" + std::to_string(i));
     const quorlen::ExportColumns many{{column(groups), column({"x"})}, {0, 1}};
-    ExportDialog microsoft(FileFormat::MicrosoftAds, many, QStringLiteral("file"), {}, nullptr);
+    ExportDialog microsoft(FileFormat::MicrosoftAds, many, {}, nullptr);
+    control<QLineEdit>(microsoft, "campaign").setText(QStringLiteral("file"));
     control<QComboBox>(microsoft, "adGroupSource").setCurrentIndex(1);
     const QStringList lines = preview(microsoft).split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 8 + 5);
@@ -313,12 +374,15 @@ void ExportDialogTest::fieldsFollowTheChoices()
     QFETCH(DialogSetting, set);
     QFETCH(QStringList, enabled);
     const quorlen::ExportColumns columns{{column({"a"}), column({"x"})}, {0, 1}};
-    ExportDialog dialog(static_cast<FileFormat>(format), columns, QStringLiteral("file"), {}, nullptr);
+    ExportDialog dialog(static_cast<FileFormat>(format), columns, {}, nullptr);
     set(dialog);
     for (const char* name : {"campaignSource", "campaign", "adGroupSource", "adGroup", "bid", "finalUrl", "status",
                              "createAdGroups", "rowsPerFile"}) {
+        // A choice that does not apply is disabled, or hidden, never shown ticked but greyed.
         auto& field = control<QWidget>(dialog, name);
-        QVERIFY2(field.isEnabled() == enabled.contains(QLatin1String(name)), name);
+        QVERIFY2((field.isEnabled() && !field.isHidden()) == enabled.contains(QLatin1String(name)), name);
+        if (auto* box = qobject_cast<QCheckBox*>(&field); box && !box->isHidden())
+            QVERIFY2(box->isEnabled() || !box->isChecked(), name);
     }
     // A field's label follows it.
     auto* fields = dialog.findChild<QFormLayout*>();
@@ -395,7 +459,8 @@ void ExportDialogTest::dialogRefusesChoicesTheFileCannotTake()
     QFETCH(QString, problem);
     QFETCH(DialogSetting, fix);
     const quorlen::ExportColumns columns{{column({"a"}), column({"x", "", "y"})}, {0, 2}};
-    ExportDialog dialog(static_cast<FileFormat>(format), columns, QStringLiteral("file"), {}, nullptr);
+    ExportDialog dialog(static_cast<FileFormat>(format), columns, {}, nullptr);
+    control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("file"));
     set(dialog);
 
     QCOMPARE(label(dialog, "problem"), problem);
@@ -422,7 +487,7 @@ void ExportDialogTest::dialogKeyboard()
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
     };
     {
-        ExportDialog dialog(FileFormat::MicrosoftAds, columns, QStringLiteral("file"), {}, nullptr);
+        ExportDialog dialog(FileFormat::MicrosoftAds, columns, {}, nullptr);
         open(dialog);
         QCOMPARE(QApplication::focusWidget(), &control<QCheckBox>(dialog, "broad"));
         control<QCheckBox>(dialog, "split").setChecked(true);
@@ -453,7 +518,10 @@ void ExportDialogTest::dialogKeyboard()
         QTRY_VERIFY(!control<QCheckBox>(dialog, "createAdGroups").isChecked());
         QTest::keyClick(&dialog, Qt::Key_T, Qt::AltModifier);
         QTRY_VERIFY(!control<QCheckBox>(dialog, "split").isChecked());
-        // Typed in, the ad group lets OK take Enter, even from the preview.
+        // Typed in, the campaign and the ad group let OK take Enter, even
+        // from the preview.
+        QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Spring"));
         QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Group"));
         QTest::keyClick(&dialog, Qt::Key_V, Qt::AltModifier);
@@ -462,7 +530,7 @@ void ExportDialogTest::dialogKeyboard()
         QVERIFY(dialog.takeRows().rows);
     }
     {
-        ExportDialog dialog(FileFormat::MicrosoftAds, columns, QStringLiteral("file"), {}, nullptr);
+        ExportDialog dialog(FileFormat::MicrosoftAds, columns, {}, nullptr);
         open(dialog);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
@@ -521,7 +589,10 @@ void ExportDialogTest::dialogNamesForScreenReaders_data()
     QTest::newRow("refusedChars") << "refusedChars" << QAccessible::StaticText << "Google Ads, refused characters: 0"
                                   << "Google Ads refuses keywords holding some characters, such as a comma";
     QTest::newRow("breakingAny") << "breakingAny" << QAccessible::StaticText << "Breaking any limit: 0"
-                                 << "Rows over a length limit or holding a refused character";
+                                 << "Rows over a length limit, holding a refused character, or past what their ad "
+                                    "groups take";
+    QTest::newRow("writeOverfull") << "writeOverfull" << QAccessible::CheckBox << "Write over-full ad groups anyway"
+                                   << "Write the file though some ad groups would get more keywords than they take";
 }
 
 void ExportDialogTest::dialogNamesForScreenReaders()
@@ -531,7 +602,7 @@ void ExportDialogTest::dialogNamesForScreenReaders()
     QFETCH(QString, name);
     QFETCH(QString, description);
     const quorlen::ExportColumns columns{{column({"a", "b"})}, {0}};
-    ExportDialog dialog(FileFormat::GoogleAds, columns, QStringLiteral("file"), {}, nullptr);
+    ExportDialog dialog(FileFormat::GoogleAds, columns, {}, nullptr);
     auto* widget = dialog.findChild<QWidget*>(control);
     QVERIFY(widget);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);

@@ -49,7 +49,7 @@ void ExportFieldsTest::fieldsReachTheFile_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<DialogSetting>("set");
     QTest::addColumn<QStringList>("fixed");        // "Column=value" in every keyword record
-    QTest::addColumn<bool>("campaignFromColumn1"); // else "out"
+    QTest::addColumn<bool>("campaignFromColumn1"); // else "out", typed
     QTest::addColumn<bool>("adGroupFromColumn2");  // else "Boots"
     QTest::addColumn<QStringList>("adGroupRecords"); // "campaign/ad group"
 
@@ -100,7 +100,10 @@ void ExportFieldsTest::fieldsReachTheFile()
     QFETCH(QStringList, adGroupRecords);
     fillTwoColumns();
     const QString out = path(QStringLiteral("out.csv"));
-    asker_->answers.push_back(pressOk(set));
+    asker_->answers.push_back(pressOk([set](ExportDialog& d) {
+        control<QLineEdit>(d, "campaign").setText(QStringLiteral("out"));
+        set(d);
+    }));
     go(out, filter);
     waitForTheExportsEnd();
 
@@ -148,6 +151,7 @@ void ExportFieldsTest::splitExportWritesNumberedFilesEachWithItsHead_data()
 
     const auto split = [](ExportDialog& d) {
         tick(d, true, false, true);
+        control<QLineEdit>(d, "campaign").setText(QStringLiteral("keywords"));
         control<QCheckBox>(d, "split").setChecked(true);
         control<QSpinBox>(d, "rowsPerFile").setValue(3);
     };
@@ -170,7 +174,7 @@ void ExportFieldsTest::splitExportWritesNumberedFilesEachWithItsHead_data()
     microsoft.file = FileFormat::MicrosoftAds;
     microsoft.adGroupColumn.reset();
     microsoft.adGroup = "Boots";
-    QTest::newRow("Microsoft Advertising: the Ad Group records in each")
+    QTest::newRow("Microsoft Advertising: the Ad Group records in the first")
         << kMicrosoft << "keywords.csv" << DialogSetting([split](ExportDialog& d) {
                split(d);
                control<QLineEdit>(d, "adGroup").setText(QStringLiteral("Boots"));
@@ -191,6 +195,9 @@ void ExportFieldsTest::splitExportWritesNumberedFilesEachWithItsHead()
 
     const std::string head = quorlen::fileHead(twoColumns(), format);
     QCOMPARE(head.empty(), format.file == FileFormat::Lines);
+    // The Ad Group records create the ad groups once, in the first file.
+    const std::string laterHead = quorlen::laterFileHead(format);
+    QCOMPARE(laterHead == head, format.file != FileFormat::MicrosoftAds);
     format.header = false;
     const quorlen::RowSequence rows(twoColumns(), format);
     const QFileInfo chosen(file);
@@ -202,9 +209,24 @@ void ExportFieldsTest::splitExportWritesNumberedFilesEachWithItsHead()
     const std::pair<std::uint64_t, std::uint64_t> stretches[] = {{0, 3}, {3, 3}, {6, 2}};
     for (int i = 0; i < 3; ++i) {
         const auto [first, count] = stretches[i];
-        QCOMPARE(readBytes(path(names[i])), QByteArray::fromStdString(head + rows.lines(first, count)));
+        QCOMPARE(readBytes(path(names[i])),
+                 QByteArray::fromStdString((i == 0 ? head : laterHead) + rows.lines(first, count)));
     }
     QCOMPARE(form().Label2->text(), QStringLiteral("Done: 100%"));
+    // The files written are named where the person looks after the export.
+    const QString written = QStringLiteral("Written: ") + path(names[0]) + QStringLiteral(" to ") + path(names[2]);
+    QCOMPARE(form().Label2->toolTip(), written);
+    QVERIFY(form().Label2->accessibleDescription().endsWith(written));
+
+    // The export owns its set of files: into fewer, the earlier rest goes.
+    asker_->answers.push_back(pressOk([](ExportDialog& d) { control<QSpinBox>(d, "rowsPerFile").setValue(6); }));
+    go(path(file), filter);
+    waitForTheExportsEnd();
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), names.mid(0, 2));
+    QCOMPARE(form().Label2->toolTip(), QStringLiteral("Written: ") + path(names[0]) + QStringLiteral(" to ")
+                                           + path(names[1]) + QStringLiteral("\nRemoved 1 file of an earlier split: ")
+                                           + path(names[2]));
+    QCOMPARE(readBytes(path(names[1])), QByteArray::fromStdString(laterHead + rows.lines(6, 2)));
 }
 
 void ExportFieldsTest::refusedTextIsToldBeforeAnythingOpens_data()
@@ -215,7 +237,10 @@ void ExportFieldsTest::refusedTextIsToldBeforeAnythingOpens_data()
     QTest::addColumn<DialogSetting>("set");
     QTest::addColumn<QString>("message");
 
-    const auto group = [](ExportDialog& d) { control<QLineEdit>(d, "adGroup").setText(QStringLiteral("G")); };
+    const auto group = [](ExportDialog& d) {
+        control<QLineEdit>(d, "campaign").setText(QStringLiteral("C"));
+        control<QLineEdit>(d, "adGroup").setText(QStringLiteral("G"));
+    };
     // Column 2 is empty, so it takes no part: column 3 is the export's second.
     QTest::newRow("a comma in a Google Ads keyword")
         << kGoogle << "a" << "x\ny,z" << DialogSetting(group)

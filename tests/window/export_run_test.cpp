@@ -264,6 +264,7 @@ void ExportRunTest::failuresShowTheFileAndReturnToGo()
     form().Label2->setText(QStringLiteral("Done: 50%"));
     quorlen::test::ErrorBoxCatcher catcher;
     asker_->answers.push_back(pressOk([](ExportDialog& d) {
+        control<QLineEdit>(d, "campaign").setText(QStringLiteral("Spring"));
         control<QLineEdit>(d, "adGroup").setText(QStringLiteral("Group"));
     }));
     go(out, kGoogle);
@@ -349,7 +350,10 @@ void ExportRunTest::exportToAFifoWaitsForItsReaderWithTheWindowLive()
     const QString fifo = path(QStringLiteral("fifo.csv"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     quorlen::test::ErrorBoxCatcher catcher;
-    const auto named = [](ExportDialog& d) { control<QLineEdit>(d, "adGroup").setText(QStringLiteral("G")); };
+    const auto named = [](ExportDialog& d) {
+        control<QLineEdit>(d, "campaign").setText(QStringLiteral("fifo"));
+        control<QLineEdit>(d, "adGroup").setText(QStringLiteral("G"));
+    };
     asker_->answers.push_back(pressOk(named));
     go(fifo, kGoogle);
 

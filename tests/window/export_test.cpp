@@ -160,12 +160,13 @@ void ExportTest::exportWritesTheRows_data()
     microsoft.file = FileFormat::MicrosoftAds;
     microsoft.matches = {MatchType::Exact};
     microsoft.negative = true;
-    microsoft.campaign = "microsoft"; // the file's base name
+    microsoft.campaign = "Boots sale";
     microsoft.adGroup = "Boots";
     QTest::newRow("Microsoft Advertising, negative exact, named ad group")
         << kMicrosoft << "microsoft.csv" << pressOk([](ExportDialog& d) {
                tick(d, false, false, true);
                control<QCheckBox>(d, "negative").setChecked(true);
+               control<QLineEdit>(d, "campaign").setText(QStringLiteral("Boots sale"));
                control<QLineEdit>(d, "adGroup").setText(QStringLiteral("Boots"));
            })
         << microsoft;
@@ -224,12 +225,13 @@ void ExportTest::exportInEveryOrderWritesEachOrder_data()
     quorlen::RowFormat microsoft;
     microsoft.file = FileFormat::MicrosoftAds;
     microsoft.matches = {MatchType::Exact};
-    microsoft.campaign = "out";
+    microsoft.campaign = "Boots sale";
     microsoft.adGroup = "Boots";
     QTest::newRow("Microsoft Advertising, named ad group")
         << kMicrosoft << pressOk([](ExportDialog& d) {
                tick(d, false, false, true);
                control<QCheckBox>(d, "everyOrder").setChecked(true);
+               control<QLineEdit>(d, "campaign").setText(QStringLiteral("Boots sale"));
                control<QLineEdit>(d, "adGroup").setText(QStringLiteral("Boots"));
            })
         << microsoft;
@@ -289,7 +291,7 @@ void ExportTest::cancelledExportDialogTouchesNoFile()
     go(path(QStringLiteral("again.csv")), kMicrosoft);
     QCOMPARE(chooser_->showings.back().selected, QStringList{first});
     QCOMPARE(chooser_->showings.back().nameFilter, kTextFiles);
-    QCOMPARE(campaign, QStringLiteral("again"));
+    QCOMPARE(campaign, QString()); // neither the file's name nor a campaign typed and cancelled
     QVERIFY(!phrase);
 }
 
@@ -323,6 +325,7 @@ void ExportTest::choicesLastForTheWindowsLifetime()
         control<QCheckBox>(d, "negative").setChecked(true);
         control<QCheckBox>(d, "everyOrder").setChecked(true);
         control<QComboBox>(d, "adGroupSource").setCurrentIndex(3); // column 3
+        control<QLineEdit>(d, "campaign").setText(QStringLiteral("Spring"));
     }));
     go(path(QStringLiteral("shoes.csv")), kGoogle);
     waitForTheExportsEnd();
@@ -341,7 +344,7 @@ void ExportTest::choicesLastForTheWindowsLifetime()
         for (int i = 0; i < sources.count(); ++i)
             seen.sources << sources.itemText(i);
     };
-    // An untouched campaign follows the file's name; column 3 still takes part.
+    // The campaign last typed stays, whatever the file; column 3 still takes part.
     asker_->answers.push_back([&](ExportDialog& d) {
         look(d);
         control<QLineEdit>(d, "campaign").setText(QStringLiteral("Summer"));
@@ -350,7 +353,7 @@ void ExportTest::choicesLastForTheWindowsLifetime()
     go(path(QStringLiteral("boots.csv")), kGoogle);
     waitForTheExportsEnd();
     QVERIFY(!seen.broad && seen.phrase && seen.exact && seen.negative && seen.everyOrder);
-    QCOMPARE(seen.campaign, QStringLiteral("boots"));
+    QCOMPARE(seen.campaign, QStringLiteral("Spring"));
     QCOMPARE(seen.adGroupSource, QStringLiteral("The keywords of column 3"));
 
     // A campaign typed in stays; column 3 left out: its ad group choice goes.

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,14 +22,22 @@ using namespace testing_support;
 AdGroupSizes countedFromRows(const LineSource& rows)
 {
     const CsvRecords records = readCsv(rows.lines(0, rows.lineCount().low64()));
-    std::map<std::pair<std::string, std::string>, std::uint64_t> perGroup;
+    using Group = std::pair<std::string, std::string>;
+    std::map<Group, std::uint64_t> perGroup;
+    std::vector<Group> inOrder; // as the rows first name them
     for (std::size_t r = 1; r < records.size(); ++r)
-        ++perGroup[{records[r][0], records[r][1]}];
+        if (++perGroup[{records[r][0], records[r][1]}] == 1)
+            inOrder.emplace_back(records[r][0], records[r][1]);
     AdGroupSizes sizes;
-    for (const auto& [group, count] : perGroup) {
+    for (const Group& group : inOrder) {
+        const std::uint64_t count = perGroup[group];
         sizes.adGroups += 1;
         sizes.overLimit += count > kKeywordsPerAdGroup ? 1 : 0;
-        sizes.largest = std::max(sizes.largest, WideCount(count));
+        sizes.pastLimit += count > kKeywordsPerAdGroup ? count - kKeywordsPerAdGroup : 0;
+        if (WideCount(count) > sizes.largest) {
+            sizes.largest = WideCount(count);
+            std::tie(sizes.fullestCampaign, sizes.fullestAdGroup) = group;
+        }
     }
     return sizes;
 }
@@ -118,6 +127,36 @@ TEST(AdGroupSizesTest, HugeRunsCountExactly)
     EXPECT_EQ(sizes->adGroups, WideCount(50000u * 49999u));
     EXPECT_EQ(sizes->overLimit, sizes->adGroups);
     EXPECT_EQ(sizes->largest, *WideCount::parse("250000000000000"));
+    EXPECT_EQ(sizes->fullestAdGroup, "n0");
+    // 50,000 x 49,998 names of one line, 50,000 of two, each past 20,000 by the rest.
+    const WideCount perLine = *WideCount::parse("125000000000000");
+    const WideCount limit(static_cast<std::uint64_t>(kKeywordsPerAdGroup));
+    EXPECT_EQ(sizes->pastLimit, WideCount(50000u * 49998u) * (perLine - limit)
+                                    + WideCount(50000u) * (perLine * WideCount(2) - limit));
+}
+
+// The rule a run is refused by: an ad group past the limit, named with its
+// keywords; "breaking any limit" takes in the rows it cannot hold.
+TEST(AdGroupSizesTest, AnOverfullAdGroupIsAProblemNamedByTheFullest)
+{
+    AdGroupSizes sizes{WideCount(3), WideCount(2), WideCount(30000), WideCount(15000), "Shoes", "Nike"};
+    EXPECT_EQ(overfullAdGroupProblem(sizes), "ad group \"Nike\" of campaign \"Shoes\" would get 30000 keywords, and an "
+                                             "ad group takes at most 20000 (2 ad groups would get more)");
+    sizes.overLimit = WideCount(1);
+    EXPECT_EQ(overfullAdGroupProblem(sizes),
+              "ad group \"Nike\" of campaign \"Shoes\" would get 30000 keywords, and an ad group takes at most 20000");
+    EXPECT_EQ(overfullAdGroupProblem(std::nullopt), std::nullopt);
+    EXPECT_EQ(overfullAdGroupProblem(AdGroupSizes{WideCount(1), WideCount(), WideCount(20000), WideCount(), "C", "G"}),
+              std::nullopt)
+        << "20,000 keywords fit";
+
+    LimitCounts rows;
+    rows.keywords = WideCount(40000);
+    rows.breakingAny = WideCount(100);
+    EXPECT_EQ(rowsBreakingAnyLimit(rows, std::nullopt), WideCount(100));
+    EXPECT_EQ(rowsBreakingAnyLimit(rows, sizes), WideCount(15100));
+    rows.keywords = WideCount(5000); // a part of the run
+    EXPECT_EQ(rowsBreakingAnyLimit(rows, sizes), WideCount(5000));
 }
 
 } // namespace

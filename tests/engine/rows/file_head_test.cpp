@@ -104,5 +104,24 @@ TEST(FileHeadTest, NoAdGroupRecordsWhereNoneAreCreated)
     EXPECT_EQ(fileHead(columns, RowFormat{}), "");
 }
 
+// The files after the first of a split run: the header rows alone, which
+// the first file's head starts with.
+TEST(FileHeadTest, LaterFilesHaveTheHeaderRowsAlone)
+{
+    const auto columns = paddedColumns({{"shoes", "socks"}});
+    RowFormat google = microsoft();
+    google.file = FileFormat::GoogleAds;
+    RowFormat headless = microsoft();
+    headless.header = false;
+    for (const RowFormat& f : {microsoft(), google, headless, RowFormat{}}) {
+        const std::string later = laterFileHead(f);
+        EXPECT_TRUE(fileHead(columns, f).starts_with(later)) << later;
+        RowFormat noRecords = f;
+        noRecords.createAdGroups = false;
+        EXPECT_EQ(later, fileHead(columns, noRecords));
+    }
+    EXPECT_EQ(laterFileHead(microsoft()), kMicrosoftHeader);
+}
+
 } // namespace
 } // namespace quorlen

@@ -47,6 +47,11 @@ TEST(NumberedFiles, OnlyItsOwnNamesAreItsFiles)
     for (const char* other : {"k.csv", "k-0004.csv", "k-0000.csv", "k-001.csv", "k-00001.csv", "k-0001.txt", "k_0001.csv",
                               "j-0001.csv", "k-+001.csv", "k-0001.csv.bak"})
         EXPECT_EQ(files.numberOf(other), std::nullopt) << other;
+    // An earlier split into more files named them the same way past the last.
+    EXPECT_EQ(files.anyNumberOf("k-0004.csv"), WideCount(4));
+    EXPECT_EQ(files.anyNumberOf("k-9999.csv"), WideCount(9999));
+    for (const char* other : {"k-0000.csv", "k-00004.csv", "k-004.csv", "k-0004.txt"})
+        EXPECT_EQ(files.anyNumberOf(other), std::nullopt) << other;
 }
 
 INSTANTIATE_TEST_SUITE_P(
