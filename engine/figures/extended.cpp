@@ -62,11 +62,8 @@ Extended Extended::rounded(bool negative, std::uint64_t significand, std::int32_
     return out;
 }
 
-Extended Extended::fromInteger(std::int64_t value)
+Extended Extended::fromMagnitude(bool negative, std::uint64_t magnitude)
 {
-    const bool negative = value < 0;
-    // Two's complement negation in unsigned arithmetic also covers INT64_MIN.
-    const std::uint64_t magnitude = negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
     return roundWide(negative, {0, magnitude}, 0, false);
 }
 

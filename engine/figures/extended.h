@@ -3,6 +3,7 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <utility>
 
 namespace quorlen {
 
@@ -18,7 +19,9 @@ public:
     constexpr Extended() = default; // zero
 
     template <std::integral I>
-    explicit Extended(I value) : Extended(fromInteger(static_cast<std::int64_t>(value)))
+    explicit Extended(I value)
+        : Extended(std::cmp_less(value, 0) ? fromMagnitude(true, ~static_cast<std::uint64_t>(value) + 1)
+                             : fromMagnitude(false, static_cast<std::uint64_t>(value)))
     {
     }
     explicit Extended(double value);
@@ -46,10 +49,11 @@ public:
     friend bool operator==(const Extended& a, const Extended& b) { return compare(a, b) == 0; }
     friend std::strong_ordering operator<=>(const Extended& a, const Extended& b) { return compare(a, b) <=> 0; }
 
-    // ln n as an x87 unit gives it: log2 n times its ln 2 constant (ln 2
-    // rounded to 64 bits), rounded once.
+    // ln n as x87's logarithm instruction is defined to give it: log2 n
+    // times its ln 2 constant (ln 2 rounded to 64 bits), rounded once. (The
+    // units' microcode lands within one unit of that.)
     static Extended ln(std::uint32_t n);
-    // e^x, rounded to nearest, for 0 <= x < 16.
+    // e^x correctly rounded, for 0 <= x < 16.
     static Extended exp(double x);
 
     // The 128-bit number high:low times 2^scale, rounded; `sticky` says the
@@ -59,7 +63,7 @@ public:
 private:
     static Extended rounded(bool negative, std::uint64_t significand, std::int32_t exponent, std::uint64_t rest,
                             bool sticky);
-    static Extended fromInteger(std::int64_t value);
+    static Extended fromMagnitude(bool negative, std::uint64_t magnitude);
     static int compare(const Extended& a, const Extended& b);
 
     bool negative_ = false;

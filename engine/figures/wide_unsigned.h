@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
 
 namespace quorlen {
 
@@ -99,19 +100,16 @@ constexpr WideUnsigned multiplyShifted(WideUnsigned a, WideUnsigned b, int shift
     return {shifted(word + 1), shifted(word)};
 }
 
-// a / d, truncated, for a divisor below 2^47: long division in 16-bit steps,
-// whose remainder times 2^16 stays inside 64 bits.
+// a / d, truncated, for a divisor below 2^32: long division in 32-bit
+// steps, whose remainder times 2^32 stays inside 64 bits.
 constexpr WideUnsigned divideSmall(WideUnsigned a, std::uint64_t d)
 {
     WideUnsigned q;
     std::uint64_t rem = 0;
-    for (int i = 7; i >= 0; --i) {
-        const std::uint64_t word = i >= 4 ? a.hi : a.lo;
-        const std::uint64_t chunk = (word >> (16 * (i % 4))) & 0xffffU;
-        const std::uint64_t cur = (rem << 16) | chunk;
-        const std::uint64_t digit = cur / d;
+    for (const std::uint64_t chunk : {a.hi >> 32, a.hi & 0xffffffffU, a.lo >> 32, a.lo & 0xffffffffU}) {
+        const std::uint64_t cur = (rem << 32) | chunk;
         rem = cur % d;
-        q = add(shiftLeft(q, 16), {0, digit});
+        q = add(shiftLeft(q, 32), {0, cur / d});
     }
     return q;
 }

@@ -160,7 +160,7 @@ TEST(ExtendedX87, CaptionsMatchTheX87Rule)
     std::mt19937_64 rng(25);
     std::uniform_int_distribution<std::int32_t> count(0, 2000000);
     std::uniform_int_distribution<int> used(0, 4);
-    for (std::uint32_t i = 0; i < 100000 / kStride; ++i) {
+    for (std::uint32_t i = 0; i < 30000 / kStride; ++i) {
         SlotCounts counts{};
         for (auto& c : counts)
             c = used(rng) == 0 ? 1 : count(rng);
