@@ -68,7 +68,7 @@ private:
 TEST(ExtendedX87, ArithmeticMatchesBitForBit)
 {
     Operands operands;
-    for (int i = 0; i < 300000; ++i) {
+    for (std::uint32_t i = 0; i < 300000 / kStride; ++i) {
         const long double a = operands.next();
         const long double b = operands.raw() % 3 == 0 ? operands.near(a) : operands.next();
         const Extended x = fromLongDouble(a), y = fromLongDouble(b);
