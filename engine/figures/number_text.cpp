@@ -1,11 +1,9 @@
 #include "engine/figures/number_text.h"
 
-#include "engine/figures/extended_float.h"
+#include "engine/figures/exact_decimal.h"
 
 #include <array>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 
 namespace quorlen {
 
@@ -27,37 +25,42 @@ struct Digits {
     int exponent = 0;
 };
 
-Digits significantDigits(long double magnitude)
+// Rounds digits (most significant first) at `count`, carrying into the
+// exponent when they were all nines. Half up, or half to even on an exact tie.
+void roundDigits(std::string& digits, int& exponent, std::size_t count, bool halfEven)
 {
-    // Far more digits than needed, so that rounding them half up by hand
-    // gives the same result as rounding the exact binary value.
-    std::array<char, 96> buf{};
-    std::snprintf(buf.data(), buf.size(), "%.40Le", magnitude);
-    const std::string_view text(buf.data());
-    const auto ePos = text.find('e');
-    std::string mantissa;
-    for (char c : text.substr(0, ePos))
-        if (c != '.')
-            mantissa += c;
-    int exponent = 0;
-    const auto expText = text.substr(ePos + 1);
-    const auto* first = expText.data() + (expText.front() == '+' ? 1 : 0);
-    std::from_chars(first, expText.data() + expText.size(), exponent);
-
-    Digits out{mantissa.substr(0, kSignificant), exponent};
-    if (mantissa[kSignificant] >= '5') {
-        int i = kSignificant - 1;
-        for (; i >= 0 && out.digits[static_cast<std::size_t>(i)] == '9'; --i)
-            out.digits[static_cast<std::size_t>(i)] = '0';
-        if (i >= 0) {
-            ++out.digits[static_cast<std::size_t>(i)];
-        } else {
-            out.digits.pop_back();
-            out.digits.insert(out.digits.begin(), '1');
-            ++out.exponent;
-        }
+    if (digits.size() <= count) {
+        digits.append(count - digits.size(), '0');
+        return;
     }
-    return out;
+    const char next = digits[count];
+    const bool beyond = digits.find_first_not_of('0', count + 1) != std::string::npos;
+    const bool odd = count > 0 && (digits[count - 1] - '0') % 2 != 0;
+    const bool up = next > '5' || (next == '5' && (!halfEven || beyond || odd));
+    digits.resize(count);
+    if (!up)
+        return;
+    std::size_t i = count;
+    for (; i > 0 && digits[i - 1] == '9'; --i)
+        digits[i - 1] = '0';
+    if (i > 0) {
+        ++digits[i - 1];
+    } else {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++exponent;
+    }
+}
+
+Digits significantDigits(const Extended& magnitude)
+{
+    // The rule rounds twice: to 41 significant digits, to nearest, as a
+    // "%.40e" conversion gives them, and those half up to 15.
+    constexpr std::size_t kFirstRounding = 41;
+    ExactDecimal exact = exactDecimal(magnitude);
+    roundDigits(exact.digits, exact.exponent, kFirstRounding, true);
+    roundDigits(exact.digits, exact.exponent, static_cast<std::size_t>(kSignificant), false);
+    return {std::move(exact.digits), exact.exponent};
 }
 
 std::string withoutTrailingZeros(std::string digits)
@@ -69,15 +72,13 @@ std::string withoutTrailingZeros(std::string digits)
 
 } // namespace
 
-std::string decimalText(long double value, std::string_view decimalSeparator)
+std::string decimalText(const Extended& value, std::string_view decimalSeparator)
 {
-    if (value == 0.0L || std::isnan(value))
+    if (value.isZero())
         return "0";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
 
-    std::string out = value < 0 ? "-" : "";
-    const Digits d = significantDigits(std::fabs(value));
+    std::string out = value.negative() ? "-" : "";
+    const Digits d = significantDigits(value.abs());
     const std::string digits = withoutTrailingZeros(d.digits);
 
     if (d.exponent < -4 || d.exponent >= kSignificant) {
@@ -112,7 +113,7 @@ std::string decimalText(long double value, std::string_view decimalSeparator)
 
 std::string tenthsText(std::int32_t tenths, std::string_view decimalSeparator)
 {
-    const long double value = static_cast<long double>(tenths) * static_cast<long double>(0.1);
+    const Extended value = Extended(tenths) * Extended(0.1);
     return decimalText(value, decimalSeparator);
 }
 

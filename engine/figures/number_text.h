@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/figures/extended.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +14,7 @@ std::string integerText(std::int32_t value);
 // General form with 15 significant digits: rounded half up, trailing zeros
 // removed, positional from 0.0001 up to below 1e15, the given separator
 // before the fractional digits.
-std::string decimalText(long double value, std::string_view decimalSeparator);
+std::string decimalText(const Extended& value, std::string_view decimalSeparator);
 
 // A count of tenths shown as a decimal: tenths × 0.1 (the double nearest 0.1,
 // multiplied in extended precision), so 333 reads "33.3" and 1000 reads "100".

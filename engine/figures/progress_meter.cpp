@@ -10,15 +10,28 @@ namespace quorlen {
 
 namespace {
 
-long double shownValue(double sum)
+// 0.05 rounded to 64 bits, as the rule reads it.
+const Extended& twentieth()
 {
-    return (static_cast<long double>(sum) + 0.05L) * 10.0L;
+    static const Extended value = Extended(5) / Extended(100);
+    return value;
+}
+
+Extended shownValue(double sum)
+{
+    return (Extended(sum) + twentieth()) * Extended(10);
+}
+
+// 100 / total; only read when total > 0, and zero for a total without end.
+Extended incrementFor(double total)
+{
+    return total > 0 && std::isfinite(total) ? Extended(100) / Extended(total) : Extended{};
 }
 
 } // namespace
 
 ProgressMeter::ProgressMeter(double total, std::string decimalSeparator)
-    : increment_(100.0L / static_cast<long double>(total))
+    : increment_(incrementFor(total))
     , separator_(std::move(decimalSeparator))
 {
     if (total > 0) {
@@ -30,7 +43,7 @@ ProgressMeter::ProgressMeter(double total, std::string decimalSeparator)
 void ProgressMeter::reachNextTenth()
 {
     const double sum = nextSum_;
-    tenths_ = static_cast<std::int32_t>(shownValue(sum));
+    tenths_ = static_cast<std::int32_t>(shownValue(sum).truncated());
     text_ = progressText(tenths_, separator_);
     const auto hit = SumSequence(increment_).firstReaching(sum, tenths_ + 1);
     nextSum_ = hit.sum;
@@ -42,7 +55,7 @@ SumSequence::Hit SumSequence::firstReaching(double sum, std::int32_t tenths) con
 {
     constexpr std::uint64_t kNever = 0;
     constexpr double kMaxSteps = 0x1p62;
-    const long double threshold = tenths;
+    const Extended threshold(tenths);
     const auto reached = [&](double s) { return shownValue(s) >= threshold; };
 
     std::uint64_t steps = 0;
@@ -68,16 +81,15 @@ SumSequence::Hit SumSequence::firstReaching(double sum, std::int32_t tenths) con
             continue;
         }
         // Steps from c that stay clear of the binade's top.
-        const long double room = static_cast<long double>(top) - c
-            - 2.0L * (static_cast<long double>(d) + increment_);
-        if (room <= 0) {
+        const Extended room = Extended(top) - Extended(c) - Extended(2) * (Extended(d) + increment_);
+        if (room <= Extended{}) {
             cur = c;
             continue;
         }
-        const double m = std::min(std::floor(static_cast<double>(room / d)), kMaxSteps);
+        const double m = std::min(std::floor((room / Extended(d)).toDouble()), kMaxSteps);
         const auto at = [&](double i) { return c + i * d; }; // exact: a multiple of u below top
-        double guess = std::ceil(static_cast<double>(
-            (threshold / 10.0L - 0.05L - static_cast<long double>(c)) / static_cast<long double>(d)));
+        double guess = std::ceil(
+            ((threshold / Extended(10) - twentieth() - Extended(c)) / Extended(d)).toDouble());
         guess = std::clamp(guess, 1.0, m + 1);
         while (guess > 1 && reached(at(guess - 1)))
             --guess;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/figures/extended_float.h"
+#include "engine/figures/extended.h"
 
 #include <cstdint>
 #include <string>
@@ -42,7 +42,7 @@ public:
 private:
     void reachNextTenth();
 
-    long double increment_;
+    Extended increment_;
     std::string separator_;
     double nextSum_ = 0.0;              // the sum at the line where the tenth next moves
     std::uint64_t linesToNextTenth_ = 0;
@@ -59,11 +59,11 @@ private:
 // as sum + increment stays inside the binade.
 class SumSequence {
 public:
-    explicit SumSequence(long double increment) : increment_(increment) {}
+    explicit SumSequence(Extended increment) : increment_(increment) {}
 
     double step(double sum) const
     {
-        return static_cast<double>(static_cast<long double>(sum) + increment_);
+        return (Extended(sum) + increment_).toDouble();
     }
 
     struct Hit {
@@ -75,7 +75,7 @@ public:
     Hit firstReaching(double sum, std::int32_t tenths) const;
 
 private:
-    long double increment_;
+    Extended increment_;
 };
 
 } // namespace quorlen

@@ -1,9 +1,8 @@
 #include "engine/figures/results_estimate.h"
 
-#include "engine/figures/extended_float.h"
+#include "engine/figures/extended.h"
 #include "engine/figures/number_text.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -12,7 +11,7 @@ namespace quorlen {
 std::string resultsCaption(const SlotCounts& counts, std::string_view decimalSeparator)
 {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    const long double ln10 = std::log(10.0L);
+    const Extended ln10 = Extended::ln(10);
 
     std::int32_t product = 1;
     bool exact = true;
@@ -20,8 +19,7 @@ std::string resultsCaption(const SlotCounts& counts, std::string_view decimalSep
     for (std::int32_t count : counts) {
         if (count <= 0)
             count = 1;
-        logSum = static_cast<double>(static_cast<long double>(logSum)
-                                     + std::log(static_cast<long double>(count)) / ln10);
+        logSum = (Extended(logSum) + Extended::ln(static_cast<std::uint32_t>(count)) / ln10).toDouble();
         if (kMax / product < count)
             exact = false;
         else
@@ -34,9 +32,9 @@ std::string resultsCaption(const SlotCounts& counts, std::string_view decimalSep
     // Truncations, never rounding: the label shows 4.2e9 for 4,294,967,296.
     const auto exponent = static_cast<std::int32_t>(logSum);
     const double fraction = logSum - exponent;
-    const auto argument = static_cast<double>(static_cast<long double>(fraction) * ln10);
-    const long double power = std::exp(static_cast<long double>(argument));
-    const auto tenths = static_cast<std::int32_t>(power * 10.0L);
+    const double argument = (Extended(fraction) * ln10).toDouble();
+    const Extended power = Extended::exp(argument);
+    const auto tenths = static_cast<std::int32_t>((power * Extended(10)).truncated());
     return "Results: " + tenthsText(tenths, decimalSeparator) + "e" + integerText(exponent);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/figures/number_text.h"
 
+#include "tests/engine/support/long_double_bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +32,7 @@ class DecimalTextTest : public testing::TestWithParam<DecimalCase> {};
 TEST_P(DecimalTextTest, FifteenSignificantDigits)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(decimalText(c.value, c.separator), c.text);
+    EXPECT_EQ(decimalText(test::fromLongDouble(c.value), c.separator), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecimalTextTest, testing::Values(
