@@ -104,7 +104,13 @@ Tidying (each list as it is read, before anything is counted):
                          UTF-8; other bytes stay as they are)
       --unique           drop every line equal to an earlier one of its list
                          (one empty line stays)
-      --tidy             all three, in that order
+      --unique=platform  drop every line that differs from an earlier one
+                         only in letter case or blanks, which the ad
+                         platforms take as the same keyword
+      --tidy             --trim, --lower and --unique, in that order
+      --strip-notation   take match-type notation off every line, before
+                         the rules above: surrounding quotes or brackets, a
+                         leading "-" and the "+" starting a word
   -q, --quiet            print no notes on standard error (what the tidy
                          rules changed, lists that hold no line, UTF-16,
                          a NUL, a table's empty cells); errors still show

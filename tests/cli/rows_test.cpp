@@ -211,6 +211,9 @@ TEST_F(CliTest, RowsThatCannotBeWrittenAreRefusedBeforeOpening)
     const std::string formula = list("formula.txt", {"", "=sum", "x"});
     const std::string quote = list("quote.txt", {"say \"hi\""});
     const std::string groups = list("groups", {"g1", "g2"});
+    const std::string pasted = list("pasted.txt", {"shoes", "\"cheap shoes\""});
+    const std::string negatives = list("negatives.txt", {"-free"});
+    const std::string advice = "; remove the match-type notation (--strip-notation does); choose the match types with --match";
     // Lines that --unique drops: a message names the line as the file has it.
     const std::string repeats = list("repeats.txt", {"acme", "acme", "big", "acme", "shoes, socks"});
     const std::string repeatedGroups = list("repeated", {"g", "g", "h", ""});
@@ -237,6 +240,10 @@ TEST_F(CliTest, RowsThatCannotBeWrittenAreRefusedBeforeOpening)
          "repeated line 4 is empty: it cannot name an ad group"},
         {{microsoft, "--campaign=C", "--ad-group=G", formula, b}, 1,
          "formula.txt line 2: would start a keyword with \"=\", which a spreadsheet runs as a formula"},
+        {{microsoft, "--campaign=C", "--ad-group=G", b, pasted}, 1,
+         "pasted.txt line 2: holds '\"', the notation of phrase match" + advice},
+        {{google, "--campaign=C", "--ad-group=G", negatives, b}, 1,
+         "negatives.txt line 1: starts with \"-\", the notation of a negative keyword" + advice},
         {{"--match=phrase", b, quote}, 1, "quote.txt line 1: holds '\"', which marks phrase match in these lines"},
         {{google, "--campaign=@C", "--ad-group=G", b}, 2, "--campaign starts with \"@\", which a spreadsheet runs as a formula"},
         {{microsoft, "--campaign=C", "--ad-group=-G", b}, 2, "--ad-group starts with \"-\", which a spreadsheet runs as a formula"},
