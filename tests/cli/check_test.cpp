@@ -90,7 +90,8 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfTheSelection)
     args.insert(args.end(), files.begin(), files.end());
     std::vector<std::string> lines{"--match=broad,exact", "--orders=all", "--part=4/9", "--line-end=lf"};
     lines.insert(lines.end(), files.begin(), files.end());
-    EXPECT_EQ(run(args).out, countedReport(run(lines).out, false) + adGroupReport(1, 0, (5 + 2 * 10 + 2 * 15 + 6 * 30) * 2));
+    EXPECT_EQ(run(args).out, countedReport(run(lines).out, false) + adGroupReport(1, 0, (5 + 2 * 10 + 2 * 15 + 6 * 30) * 2)
+                                 + "rows repeating a keyword in other case or blanks: 0\n");
     EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
     args.insert(args.begin(), {"-o", "out.csv"});
     EXPECT_EQ(run(args).code, 0);
@@ -141,7 +142,7 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
         args.push_back("--check");
         const Outcome checked = run(args);
         EXPECT_EQ(checked.code, 0) << checked.err;
-        EXPECT_TRUE(checked.out.ends_with(adGroupReport(c.groups, c.over, c.fullest))) << checked.out;
+        EXPECT_NE(checked.out.find(adGroupReport(c.groups, c.over, c.fullest)), std::string::npos) << checked.out;
     }
     // Rows in no ad group: campaign negatives and lines.
     for (const std::vector<std::string>& options : {std::vector<std::string>{"--format=google-ads", "--campaign=C", "--negative"},
@@ -192,9 +193,10 @@ TEST_F(CliTest, CheckIsExactAtAnySize)
               "breaking any limit: 1999999999999\n");
     // The ad group of all 2.4 * 10^22 rows in every order: list 3 names it
     // "z" on every line.
-    EXPECT_TRUE(check({"--orders=all", "--match=broad,exact", "--format=microsoft-ads", "--campaign=C", "--ad-group-column=3"})
-                    .ends_with("ad groups: 1\nad groups over 20000 keywords: 1\n"
-                               "keywords in the fullest ad group: 24000000000000000000000\n"));
+    EXPECT_NE(check({"--orders=all", "--match=broad,exact", "--format=microsoft-ads", "--campaign=C", "--ad-group-column=3"})
+                  .find("\nad groups: 1\nad groups over 20000 keywords: 1\n"
+                        "keywords in the fullest ad group: 24000000000000000000000\n"),
+              std::string::npos);
 }
 
 } // namespace

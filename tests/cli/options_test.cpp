@@ -49,7 +49,7 @@ TEST_F(CliTest, OptionErrorsInGetoptsWords)
         {{"--li", a}, "option '--li' is ambiguous; possibilities: '--line-end' '--limit'"},
         {{"--li=3", a}, "option '--li=3' is ambiguous; possibilities: '--line-end' '--limit'"},
         {{"--p", "1/2", a}, "option '--p' is ambiguous; possibilities: '--prefix' '--part' '--progress'"},
-        {{"--s", a}, "option '--s' is ambiguous; possibilities: '--separator' '--suffix' '--skip' '--size' '--status' '--split' '--sheet'"},
+        {{"--s", a}, "option '--s' is ambiguous; possibilities: '--separator' '--suffix' '--skip' '--size' '--status' '--split' '--sheet' '--strip-notation'"},
         {{"--=3", a}, "option '--=3' is ambiguous; possibilities:" + all},
         {{"--count=3", a}, "option '--count' doesn't allow an argument"},
         {{"--cou=", a}, "option '--count' doesn't allow an argument"},
