@@ -1,13 +1,13 @@
 #include "cli_run.h"
 
 #include "engine/limits/ad_group_sizes.h"
+#include "engine/limits/list_finding_notes.h"
 #include "engine/limits/row_limits.h"
 #include "engine/limits/same_keyword_lines.h"
 #include "engine/rows/file_head.h"
 #include "engine/rows/row_source.h"
 #include "failure.h"
 #include "limit_report.h"
-#include "list_findings_notes.h"
 #include "list_reading.h"
 #include "messages.h"
 #include "options.h"
@@ -75,7 +75,9 @@ int runSelection(const Options& o, const Environment& env)
     if (o.report == Report::Lines)
         refuseText(lists, format, o.orders);
     if (!o.quiet)
-        for (const std::string& note : listFindingNotes(lists, format, o.orders))
+        for (const std::string& note :
+             listFindingNotes(lists.columns, lists.names, format, o.orders, "--unique=platform drops such lines",
+                              [&](std::size_t column, std::int32_t line) { return lists.givenLine(column, line); }))
             tell(env, note);
     if (o.report == Report::Check)
         return reportLimits(o, env, std::move(lists.columns), format);

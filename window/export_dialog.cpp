@@ -191,6 +191,9 @@ void ExportDialog::buildFigures()
     rowsLabel_ = new QLabel(this);
     for (QLabel** label : {&over80_, &over10Words_, &over100_, &refusedChars_, &breakingAny_})
         *label = new QLabel(this);
+    listNotes_ = new QLabel(this);
+    listNotes_->setWordWrap(true);
+    listNotes_->hide();
 }
 
 void ExportDialog::layOut()
@@ -216,6 +219,7 @@ void ExportDialog::layOut()
     auto* rows = new QVBoxLayout;
     rows->addWidget(rowsLabel_);
     rows->addWidget(limits);
+    rows->addWidget(listNotes_);
     rows->addWidget(previewLabel_);
     rows->addWidget(preview_, 1);
 
@@ -265,6 +269,7 @@ void ExportDialog::nameControls()
         {refusedChars_, "refusedChars"},
         {breakingAny_, "breakingAny"},
         {problem_, "problem"},
+        {listNotes_, "listNotes"},
         {buttons_, "buttons"},
     };
     for (const auto& [object, name] : names)
@@ -314,6 +319,7 @@ void ExportDialog::describeForAssistiveTechnology()
         QStringLiteral("Google Ads refuses keywords holding some characters, such as a comma"));
     breakingAny_->setAccessibleDescription(QStringLiteral("Rows over a length limit or holding a refused character"));
     problem_->setAccessibleDescription(QStringLiteral("Why the rows cannot be written this way"));
+    listNotes_->setAccessibleDescription(QStringLiteral("Empty lines and lines the platforms take as one keyword"));
     buttons_->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("Write the rows to the file (Enter)"));
     buttons_->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("Write nothing (Escape)"));
 }

@@ -81,6 +81,7 @@ private:
     void showFigures();
     void showRows();
     std::optional<QString> problemOf(const RowFormat& format) const;
+    void showListNotes();
     void showProblem(const QString& text);
 
     FileFormat format_;
@@ -126,6 +127,7 @@ private:
     QLabel* refusedChars_ = nullptr;
     QLabel* breakingAny_ = nullptr;
     QLabel* problem_ = nullptr;
+    QLabel* listNotes_ = nullptr; // the ad-platform files: empty lines, repeated keywords
     QDialogButtonBox* buttons_ = nullptr;
     QFormLayout* fields_ = nullptr;
 };
