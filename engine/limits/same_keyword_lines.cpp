@@ -24,8 +24,12 @@ std::string lowered(std::string_view line)
     return appendLowered(out, line) ? out : std::string(line);
 }
 
+// Most lines hold an ASCII letter or digit and are found without a copy.
 bool blankOnly(std::string_view line)
 {
+    for (const char c : line)
+        if (c != ' ' && c != '\t' && static_cast<unsigned char>(c) < 0x80)
+            return false;
     return trimmed(line).empty();
 }
 
