@@ -1,7 +1,9 @@
 #include "cli_run.h"
 
 #include "engine/limits/ad_group_sizes.h"
+#include "engine/limits/list_finding_notes.h"
 #include "engine/limits/row_limits.h"
+#include "engine/limits/same_keyword_lines.h"
 #include "engine/rows/file_head.h"
 #include "engine/rows/row_source.h"
 #include "failure.h"
@@ -57,8 +59,10 @@ int reportLimits(const Options& o, const Environment& env, std::vector<PaddedLin
     const WideCount total = rowSource(columns, format, o.orders)->lineCount();
     const LineRange range = selectedRange(o.selection, total);
     const std::optional<AdGroupSizes> adGroups = adGroupSizes(columns, format, total);
+    const std::optional<WideCount> repeated =
+        format.file == FileFormat::Lines ? std::nullopt : std::optional(repeatedRows(columns, format, o.orders));
     const LimitCounts counts = rowLimitCounts(std::move(columns), format, o.orders, range, [&] { stopIfAsked(env); });
-    answer(env.out, limitReport(counts, adGroups));
+    answer(env.out, limitReport(counts, adGroups) + repeatedReport(repeated));
     return 0;
 }
 
@@ -68,12 +72,17 @@ int runSelection(const Options& o, const Environment& env)
         checkOutputIsNoList(o, env);
     ListColumns lists = readLists(o, env);
     const RowFormat format = rowFormatOf(o, lists.campaignColumn, lists.adGroupColumn);
-    if (o.report == Report::Check)
-        return reportLimits(o, env, std::move(lists.columns), format);
     if (o.report == Report::Lines)
         refuseText(lists, format, o.orders);
     if (o.report == Report::Lines && !o.force)
         refuseOverfullAdGroups(lists, format, o.orders);
+    if (!o.quiet)
+        for (const std::string& note :
+             listFindingNotes(lists.columns, lists.names, format, o.orders, "--unique=platform drops such lines",
+                              [&](std::size_t column, std::int32_t line) { return lists.givenLine(column, line); }))
+            tell(env, note);
+    if (o.report == Report::Check)
+        return reportLimits(o, env, std::move(lists.columns), format);
     const std::string head = splitHead(o, format);
     const std::unique_ptr<const LineSource> rows = rowSource(std::move(lists.columns), format, o.orders);
     const WideCount total = rows->lineCount();

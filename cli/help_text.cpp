@@ -108,10 +108,18 @@ Tidying (each list as it is read, before anything is counted):
                          UTF-8; other bytes stay as they are)
       --unique           drop every line equal to an earlier one of its list
                          (one empty line stays)
-      --tidy             all three, in that order
+      --unique=platform  drop every line that differs from an earlier one
+                         only in letter case or blanks, which the ad
+                         platforms take as the same keyword
+      --tidy             --trim, --lower and --unique, in that order
+      --strip-notation   take match-type notation off every line, before
+                         the rules above: surrounding quotes or brackets, a
+                         leading "-" and the "+" starting a word
   -q, --quiet            print no notes on standard error (what the tidy
                          rules changed, lists that hold no line, UTF-16,
-                         a NUL, a table's empty cells); errors still show
+                         a NUL, a table's empty cells, and for the ad
+                         files empty lines and lines the platforms take as
+                         one keyword); errors still show
 
 Selection (N, K and the counts are exact whole numbers of any size):
       --part=K/N         write part K of N equal parts of the whole output;
@@ -128,7 +136,9 @@ Selection (N, K and the counts are exact whole numbers of any size):
                          each of its rows. In the files it also prints the
                          ad groups, how many get more than the 20000 keywords
                          an ad group holds, and the keywords of the fullest,
-                         counted over all rows of every part
+                         counted over all rows of every part, and the rows
+                         that repeat a keyword of another line of the same
+                         list in other case or blanks, over all rows too
 
 Running:
   -j, --jobs=N           form lines on N threads (default: one per core;

@@ -19,4 +19,9 @@ std::string limitReport(const LimitCounts& rows, const std::optional<AdGroupSize
     return report;
 }
 
+std::string repeatedReport(const std::optional<WideCount>& repeated)
+{
+    return repeated ? "rows repeating a keyword in other case or blanks: " + repeated->toString() + "\n" : std::string();
+}
+
 } // namespace quorlen::cli

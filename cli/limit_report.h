@@ -16,4 +16,10 @@ namespace quorlen::cli {
 // people and scripts.
 std::string limitReport(const LimitCounts& rows, const std::optional<AdGroupSizes>& adGroups);
 
+// For the ad-platform files, the line that follows: of every row the options
+// make (as for the ad groups, since the platform sees every file of a run),
+// those that repeat another's keyword once letter case and blanks are
+// ignored (repeatedRows). Nothing for plain lines.
+std::string repeatedReport(const std::optional<WideCount>& repeated);
+
 } // namespace quorlen::cli

@@ -91,6 +91,16 @@ ColumnOrders columnOrders(const std::string& name)
     throw UsageError("invalid value for --orders: '" + name + "' (given or all)");
 }
 
+void uniqueRule(TidyRules& rules, const std::optional<std::string>& kind)
+{
+    if (!kind)
+        rules.unique = true;
+    else if (*kind == "platform")
+        rules.platformUnique = true;
+    else
+        throw UsageError("invalid value for --unique: '" + *kind + "' (none, or platform)");
+}
+
 std::string lineEnd(const std::string& name)
 {
     if (name == "crlf")

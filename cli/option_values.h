@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/lists/tidy_rules.h"
 #include "engine/rows/row_format.h"
 #include "engine/sequence/column_orders.h"
 #include "selection.h"
@@ -21,6 +22,8 @@ std::vector<MatchType> matchTypes(const std::string& list);
 FileFormat fileFormat(const std::string& name);
 KeywordStatus keywordStatus(const std::string& name);
 ColumnOrders columnOrders(const std::string& name);
+// --unique alone, or --unique=platform: what the platforms take as one keyword.
+void uniqueRule(TidyRules& rules, const std::optional<std::string>& kind);
 std::string lineEnd(const std::string& name);
 unsigned jobsOf(const std::string& text);
 // A LIST's number for `option` (--ad-group-column, say), from 1.

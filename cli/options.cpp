@@ -49,6 +49,7 @@ enum LongOnly : int {
     kLower,
     kUnique,
     kTidy,
+    kStripNotation,
     kOrders,
     kCheck,
     kColumn,
@@ -92,8 +93,9 @@ constexpr option kLongOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {"trim", no_argument, nullptr, kTrim},
     {"lower", no_argument, nullptr, kLower},
-    {"unique", no_argument, nullptr, kUnique},
+    {"unique", optional_argument, nullptr, kUnique},
     {"tidy", no_argument, nullptr, kTidy},
+    {"strip-notation", no_argument, nullptr, kStripNotation},
     {"quiet", no_argument, nullptr, 'q'},
     {nullptr, 0, nullptr, 0},
 };
@@ -163,8 +165,9 @@ Parsed parseOptions(std::span<const std::string> args)
             case kNoHeader: o.rows.header = false; break;
             case kTrim: o.tidy.trim = true; break;
             case kLower: o.tidy.lower = true; break;
-            case kUnique: o.tidy.unique = true; break;
-            case kTidy: o.tidy = TidyRules::all(); break;
+            case kUnique: uniqueRule(o.tidy, optarg ? std::optional<std::string>(value) : std::nullopt); break;
+            case kTidy: o.tidy |= TidyRules::all(); break;
+            case kStripNotation: o.tidy.notation = true; break;
             case 'q': o.quiet = true; break;
             case kOrders: o.orders = columnOrders(value); break;
             case kCheck: check = true; break;

@@ -17,7 +17,10 @@ void refuseText(const ListColumns& lists, const RowFormat& format, ColumnOrders 
     if (refused->source == RefusedText::Source::Line)
         refused->line = lists.givenLine(refused->column, refused->line);
     switch (refused->source) {
-    case RefusedText::Source::Line: throw Failure(refusalMessage(*refused, lists.names));
+    case RefusedText::Source::Line:
+        throw Failure(refusalMessage(*refused, lists.names,
+                                     "remove the match-type notation (--strip-notation does); "
+                                     "choose the match types with --match"));
     case RefusedText::Source::Campaign: throw UsageFailure("--campaign " + refused->reason);
     case RefusedText::Source::AdGroup: throw UsageFailure("--ad-group " + refused->reason);
     case RefusedText::Source::Separator: throw UsageFailure("--separator " + refused->reason);

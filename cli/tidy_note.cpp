@@ -21,6 +21,7 @@ std::string tidyNote(std::string_view list, const TidyCounts& counts)
     // Dropped lines first: they change the counts a run works on.
     std::string changes;
     addCount(changes, counts.dropped, " duplicate dropped", " duplicates dropped");
+    addCount(changes, counts.unmarked, " line without its notation", " lines without their notation");
     addCount(changes, counts.trimmed, " line trimmed", " lines trimmed");
     addCount(changes, counts.lowered, " line lowered", " lines lowered");
     if (changes.empty())

@@ -199,6 +199,9 @@ void ExportDialog::buildFigures()
         *label = new QLabel(this);
     // Never ticked for the next export: each over-full export is allowed on its own.
     writeOverfull_ = new QCheckBox(QStringLiteral("Write over-full ad groups an&yway"), this);
+    listNotes_ = new QLabel(this);
+    listNotes_->setWordWrap(true);
+    listNotes_->hide();
 }
 
 void ExportDialog::layOut()
@@ -226,6 +229,7 @@ void ExportDialog::layOut()
     auto* rows = new QVBoxLayout;
     rows->addWidget(rowsLabel_);
     rows->addWidget(limits);
+    rows->addWidget(listNotes_);
     rows->addWidget(previewLabel_);
     rows->addWidget(preview_, 1);
 
@@ -280,6 +284,7 @@ void ExportDialog::nameControls()
         {pastLimit_, "pastAdGroupLimit"},
         {writeOverfull_, "writeOverfull"},
         {problem_, "problem"},
+        {listNotes_, "listNotes"},
         {buttons_, "buttons"},
     };
     for (const auto& [object, name] : names)
@@ -338,6 +343,7 @@ void ExportDialog::describeForAssistiveTechnology()
     writeOverfull_->setAccessibleDescription(
         QStringLiteral("Write the file though some ad groups would get more keywords than they take"));
     problem_->setAccessibleDescription(QStringLiteral("Why the rows cannot be written this way"));
+    listNotes_->setAccessibleDescription(QStringLiteral("Empty lines and lines the platforms take as one keyword"));
     buttons_->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("Write the rows to the file (Enter)"));
     buttons_->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("Write nothing (Escape)"));
 }

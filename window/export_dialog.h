@@ -84,6 +84,7 @@ private:
     void showRows();
     void showWhatKeepsOk();
     std::optional<QString> problemOf(const RowFormat& format) const;
+    void showListNotes();
     void showProblem(const QString& text);
 
     FileFormat format_;
@@ -134,6 +135,7 @@ private:
     QLabel* fullest_ = nullptr;
     QLabel* pastLimit_ = nullptr;
     QLabel* problem_ = nullptr;
+    QLabel* listNotes_ = nullptr; // the ad-platform files: empty lines, repeated keywords
     QDialogButtonBox* buttons_ = nullptr;
     QFormLayout* fields_ = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "busy_cursor.h"
 #include "engine/limits/ad_group_sizes.h"
+#include "engine/limits/list_finding_notes.h"
+#include "engine/limits/same_keyword_lines.h"
 #include "engine/rows/file_head.h"
 #include "engine/rows/refused_text.h"
 #include "engine/rows/row_source.h"
@@ -134,6 +136,7 @@ void ExportDialog::showRows()
             }
         }
         preview_->setPlainText(built_->rows ? previewText(*built_->rows, format.line.lineEnd) : QString());
+        showListNotes();
         if (!built_->problem.isEmpty())
             showProblem(built_->problem);
     }
@@ -164,6 +167,34 @@ void ExportDialog::showWhatKeepsOk()
                          + writeOverfull_->text().remove(QLatin1Char('&')) + QStringLiteral("\" to write them all the same.");
     if (problem_->isHidden() || problem_->text() != text)
         showProblem(text);
+}
+
+// For the ad-platform files, what the lists give that the platforms take
+// otherwise than the person may think: keywords without a part from a list
+// with an empty line, and rows repeating a keyword in other case or blanks,
+// counted over every row of these choices.
+void ExportDialog::showListNotes()
+{
+    const RowFormat& format = built_->format;
+    if (!built_->rows || format.file == FileFormat::Lines) {
+        listNotes_->hide();
+        return;
+    }
+    const BusyCursor busy;
+    const WideCount repeated =
+        repeatedRows(columns_.lines, format, built_->orders);
+    const std::vector<std::string> notes =
+        listFindingNotes(columns_.lines, windowColumnNames(columns_), format, built_->orders,
+                         "the column's menu: Remove duplicates as the ad platforms see them");
+    if (repeated == WideCount(0) && notes.empty()) {
+        listNotes_->hide();
+        return;
+    }
+    QStringList lines{QStringLiteral("Rows repeating a keyword in other case or blanks: ") + countText(repeated)};
+    for (const std::string& note : notes)
+        lines << QString::fromStdString(note);
+    listNotes_->setText(lines.join(QLatin1Char('\n')));
+    listNotes_->show();
 }
 
 void ExportDialog::showProblem(const QString& text)

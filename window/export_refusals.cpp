@@ -45,7 +45,9 @@ std::optional<std::string> refusedTextProblem(const ExportColumns& columns, cons
     const auto refused = findRefusedText(columns.lines, format, orders);
     if (!refused)
         return std::nullopt;
-    return refusalMessage(*refused, windowColumnNames(columns));
+    return refusalMessage(*refused, windowColumnNames(columns),
+                          "remove the match-type notation (the column's menu: Remove match-type notation); "
+                          "choose the match types under Match types");
 }
 
 } // namespace quorlen

@@ -84,6 +84,8 @@ Outcome tidied(const MemoLines& memo, MemoTidyAction which, const QLocale& local
     rules.trim = which == MemoTidyAction::Trim;
     rules.lower = which == MemoTidyAction::Lower;
     rules.unique = which == MemoTidyAction::Unique;
+    rules.platformUnique = which == MemoTidyAction::PlatformUnique;
+    rules.notation = which == MemoTidyAction::Notation;
     const TidiedLines result = tidyLines(bytes, rules);
 
     Outcome outcome;
@@ -94,6 +96,9 @@ Outcome tidied(const MemoLines& memo, MemoTidyAction which, const QLocale& local
     else if (counts.lowered != 0)
         outcome.summary = counted(locale, counts.lowered, QStringLiteral("%1 line changed to lower case"),
                                   QStringLiteral("%1 lines changed to lower case"));
+    else if (counts.unmarked != 0)
+        outcome.summary = counted(locale, counts.unmarked, QStringLiteral("%1 line without its match-type notation"),
+                                  QStringLiteral("%1 lines without their match-type notation"));
     else if (counts.dropped != 0)
         outcome.summary = counted(locale, counts.dropped, QStringLiteral("%1 duplicate line removed"),
                                   QStringLiteral("%1 duplicate lines removed"));
@@ -148,10 +153,12 @@ struct Entry {
     const char* caption; // with the mnemonics the standard entries leave free
 };
 
-constexpr std::array<Entry, 4> kEntries{{
+constexpr std::array<Entry, 6> kEntries{{
     {MemoTidyAction::Trim, "TrimSpaces", "Tri&m spaces"},
     {MemoTidyAction::Lower, "LowerCase", "&Lower case"},
     {MemoTidyAction::Unique, "RemoveDuplicateLines", "Remove &duplicate lines"},
+    {MemoTidyAction::PlatformUnique, "RemovePlatformDuplicates", "Remove duplicates as the ad platforms see t&hem"},
+    {MemoTidyAction::Notation, "RemoveMatchTypeNotation", "Remove match-type &notation"},
     {MemoTidyAction::Sort, "SortAToZ", "&Sort A to Z"},
 }};
 

@@ -13,17 +13,19 @@ class QPoint;
 namespace quorlen {
 
 // What the memo's context menu can do to all of its lines at once.
-enum class MemoTidyAction { Trim, Lower, Unique, Sort };
+enum class MemoTidyAction { Trim, Lower, Unique, PlatformUnique, Notation, Sort };
 
 // The memo's context menu: its standard entries, a separator, "Paste
 // columns" (enabled while the clipboard holds cells copied from a
 // spreadsheet; whoever owns the columns carries it out), a separator, then
-// "Trim spaces", "Lower case", "Remove duplicate lines" and "Sort A to Z".
+// "Trim spaces", "Lower case", "Remove duplicate lines", "Remove duplicates
+// as the ad platforms see them" (lines differing only in letter case or
+// blanks), "Remove match-type notation" and "Sort A to Z".
 // It opens on a right click, the menu key and Shift+F10.
 //
-// Trim, lower case and duplicates go through the engine's tidy rules on the
-// lines' bytes, so a list comes out exactly as quorlen-cli --trim, --lower or
-// --unique makes it. Sort orders the lines as the memo's locale collates
+// Trim, lower case, duplicates and notation go through the engine's tidy
+// rules on the lines' bytes, so a list comes out exactly as quorlen-cli
+// --trim, --lower, --unique, --unique=platform or --strip-notation makes it. Sort orders the lines as the memo's locale collates
 // them (accents next to their letters, not after "z"), keeping the order of
 // lines that collate equal; an empty line collates first, so a column whose
 // empty line means "leave this part out" keeps it at the top.
@@ -56,7 +58,7 @@ private:
     void apply(MemoTidyAction which);
 
     QPlainTextEdit& memo_;
-    std::array<QAction*, 4> actions_{};
+    std::array<QAction*, 6> actions_{};
     QAction* pasteColumns_ = nullptr;
     bool applying_ = false;
 };

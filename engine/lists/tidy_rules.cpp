@@ -2,6 +2,7 @@
 
 #include "engine/lists/composed_form.h"
 #include "engine/lists/tidy_lower.h"
+#include "engine/lists/tidy_notation.h"
 #include "engine/lists/tidy_trim.h"
 
 #include <cstdint>
@@ -31,22 +32,23 @@ public:
         mask_ = size - 1;
     }
 
-    // Whether no line kept so far has line's composed form; if so, line is
-    // noted as the one kept at index next.
-    bool add(std::string_view line, std::int32_t next)
+    // The index of the kept line whose key has the composed form of key's,
+    // or nothing; then line, whose key it is, is noted as the one kept at
+    // index next.
+    std::optional<std::int32_t> add(std::string_view line, std::string_view key, std::int32_t next)
     {
-        const std::optional<std::string_view> composed = composedForm_.ifDifferent(line);
-        const std::string_view form = composed ? *composed : line;
+        const std::optional<std::string_view> composed = composedForm_.ifDifferent(key);
+        const std::string_view form = composed ? *composed : key;
         const std::size_t hash = std::hash<std::string_view>{}(form);
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
         for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
             Slot& slot = slots_[at];
             if (slot.form == kEmpty) {
-                slot = {tag, composed ? composedSlot(form) : next};
-                return true;
+                slot = {tag, form == line ? next : composedSlot(form, next)};
+                return std::nullopt;
             }
             if (slot.tag == tag && formOf(slot) == form)
-                return false;
+                return slot.form >= 0 ? slot.form : owners_[static_cast<std::size_t>(-2 - slot.form)];
         }
     }
 
@@ -60,9 +62,10 @@ private:
         std::int32_t form = kEmpty;
     };
 
-    std::int32_t composedSlot(std::string_view form)
+    std::int32_t composedSlot(std::string_view form, std::int32_t owner)
     {
         composed_.append(form);
+        owners_.push_back(owner);
         return -2 - (composed_.count() - 1);
     }
 
@@ -73,6 +76,7 @@ private:
 
     const PaddedLines& kept_;
     PaddedLines composed_;
+    std::vector<std::int32_t> owners_; // the kept line each of composed_ is the form of
     ComposedForm composedForm_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
@@ -83,7 +87,7 @@ private:
 std::ostream& operator<<(std::ostream& out, const TidyCounts& counts)
 {
     return out << "{trimmed " << counts.trimmed << ", lowered " << counts.lowered << ", dropped "
-               << counts.dropped << "}";
+               << counts.dropped << ", unmarked " << counts.unmarked << "}";
 }
 
 std::int32_t lineBeforeTidy(std::span<const std::int32_t> dropped, std::int32_t kept)
@@ -107,29 +111,43 @@ TidiedLines tidyLines(const PaddedLines& lines, const TidyRules& rules)
     TidiedLines result;
     result.lines.reserve(static_cast<std::size_t>(count), bytes);
     TidyCounts& counts = result.counts;
-    KeptLines kept(result.lines, rules.unique ? static_cast<std::size_t>(count) : 0);
+    const bool unique = rules.unique || rules.platformUnique;
+    KeptLines kept(result.lines, unique ? static_cast<std::size_t>(count) : 0);
+    std::vector<std::int32_t> givenOfKept; // where each kept line stood, while dropping
+    std::string unmarked;
     std::string trimmed;
     std::string lowered;
+    std::string keyTrimmed;
+    std::string keyLowered;
     for (std::int32_t i = 0; i < count; ++i) {
         std::string_view line = lines.line(i);
-        if (rules.trim) {
-            trimmed.clear();
-            if (appendTrimmed(trimmed, line)) {
-                ++counts.trimmed;
-                line = trimmed;
+        const auto apply = [&line](bool rule, std::string& out, auto append) {
+            out.clear();
+            if (!rule || !append(out, line))
+                return false;
+            line = out;
+            return true;
+        };
+        counts.unmarked += apply(rules.notation, unmarked, appendWithoutNotation) ? 1u : 0u;
+        counts.trimmed += apply(rules.trim, trimmed, appendTrimmed) ? 1u : 0u;
+        counts.lowered += apply(rules.lower, lowered, appendLowered) ? 1u : 0u;
+        if (unique) {
+            std::string_view key = line;
+            if (rules.platformUnique) {
+                keyTrimmed.clear();
+                keyLowered.clear();
+                if (appendTrimmed(keyTrimmed, key))
+                    key = keyTrimmed;
+                if (appendLowered(keyLowered, key))
+                    key = keyLowered;
             }
-        }
-        if (rules.lower) {
-            lowered.clear();
-            if (appendLowered(lowered, line)) {
-                ++counts.lowered;
-                line = lowered;
+            if (const auto repeated = kept.add(line, key, result.lines.count())) {
+                ++counts.dropped;
+                result.dropped.push_back(i);
+                result.repeats.push_back(givenOfKept[static_cast<std::size_t>(*repeated)]);
+                continue;
             }
-        }
-        if (rules.unique && !kept.add(line, result.lines.count())) {
-            ++counts.dropped;
-            result.dropped.push_back(i);
-            continue;
+            givenOfKept.push_back(i);
         }
         result.lines.append(line);
     }

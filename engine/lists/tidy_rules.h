@@ -13,10 +13,13 @@ namespace quorlen {
 // Which tidy rules a list goes through; they apply in the order of the
 // fields, each to what the one before it left.
 struct TidyRules {
+    // Match-type notation taken off each line: a leading "-", surrounding
+    // quotes or brackets, a "+" starting a word (see appendWithoutNotation).
+    bool notation = false;
     // Spaces (tabs and every Unicode space separator, the no-break and
     // ideographic spaces among them) cut from both ends of a line, each run
-    // of them inside it made one space, and zero-width spaces and joiners
-    // removed (see appendTrimmed).
+    // of them inside it made one space, zero-width spaces removed and
+    // joiners kept only inside a word (see appendTrimmed).
     bool trim = false;
     // Unicode lower case of each code point of valid UTF-8 (the simple
     // mappings, whatever the locale: "İSTANBUL" becomes "istanbul"), with
@@ -28,9 +31,27 @@ struct TidyRules {
     // dropped; the first keeps its place and its bytes. An empty line (the
     // part left out of a combination) is kept once.
     bool unique = false;
+    // A line that the ad platforms take as the same keyword as an earlier
+    // one is dropped: equal once both are trimmed, lowered (as the rules
+    // above make them) and composed, so differing only in letter case or
+    // blanks. The first keeps its place and its bytes, as with unique, which
+    // this includes.
+    bool platformUnique = false;
 
-    static TidyRules all() { return {true, true, true}; }
-    bool any() const { return trim || lower || unique; }
+    // What --tidy applies: trim, lower and unique. Notation stays out: a
+    // list without match types may mean its quotes and leading dashes, and
+    // stripping them drops the match type a pasted keyword carried.
+    static TidyRules all() { return {.trim = true, .lower = true, .unique = true}; }
+    bool any() const { return notation || trim || lower || unique || platformUnique; }
+    TidyRules& operator|=(const TidyRules& o)
+    {
+        notation = notation || o.notation;
+        trim = trim || o.trim;
+        lower = lower || o.lower;
+        unique = unique || o.unique;
+        platformUnique = platformUnique || o.platformUnique;
+        return *this;
+    }
     bool operator==(const TidyRules&) const = default;
 };
 
@@ -39,8 +60,9 @@ struct TidyCounts {
     std::size_t trimmed = 0;
     std::size_t lowered = 0;
     std::size_t dropped = 0;
+    std::size_t unmarked = 0; // notation taken off
 
-    bool any() const { return trimmed != 0 || lowered != 0 || dropped != 0; }
+    bool any() const { return unmarked != 0 || trimmed != 0 || lowered != 0 || dropped != 0; }
     bool operator==(const TidyCounts&) const = default;
 };
 
@@ -50,6 +72,7 @@ struct TidiedLines {
     PaddedLines lines;
     TidyCounts counts;
     std::vector<std::int32_t> dropped; // where the dropped lines stood in the list given, ascending
+    std::vector<std::int32_t> repeats; // for each dropped line, where the kept line it repeats stood
 };
 
 // Where the tidied list's line `kept` stood in the list given, so that a

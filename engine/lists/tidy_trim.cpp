@@ -7,7 +7,10 @@ namespace quorlen {
 
 namespace {
 
-enum class Gap : std::uint8_t { None, Space, ZeroWidth };
+// A joiner (U+200C, U+200D) spells Persian and Indic words and emoji
+// sequences inside a word, so only a word's ends lose it; the other
+// zero-width characters go wherever they stand.
+enum class Gap : std::uint8_t { None, Space, ZeroWidth, Joiner };
 
 struct GapAt {
     Gap kind = Gap::None;
@@ -39,8 +42,10 @@ GapAt gapAt(std::string_view line, std::size_t at)
             const unsigned last = byte(2);
             if ((last >= 0x80 && last <= 0x8A) || last == 0xAF) // U+2000 to U+200A, U+202F
                 return {Gap::Space, 3};
-            if (last >= 0x8B && last <= 0x8D) // U+200B to U+200D
+            if (last == 0x8B) // U+200B zero-width space
                 return {Gap::ZeroWidth, 3};
+            if (last == 0x8C || last == 0x8D) // U+200C, U+200D
+                return {Gap::Joiner, 3};
         } else if (byte(1) == 0x81) {
             if (byte(2) == 0x9F) // U+205F medium mathematical space
                 return {Gap::Space, 3};
@@ -84,6 +89,17 @@ bool isTrim(std::string_view line)
     return true;
 }
 
+// A word's joiners at either end: they join nothing there.
+std::string_view withoutEndJoiners(std::string_view word)
+{
+    const auto joinerAt = [&](std::size_t at) { return gapAt(word, at).kind == Gap::Joiner; };
+    while (!word.empty() && joinerAt(0))
+        word.remove_prefix(3);
+    while (word.size() >= 3 && joinerAt(word.size() - 3))
+        word.remove_suffix(3);
+    return word;
+}
+
 } // namespace
 
 bool appendTrimmed(std::string& out, std::string_view line)
@@ -91,21 +107,29 @@ bool appendTrimmed(std::string& out, std::string_view line)
     if (isTrim(line))
         return false;
     const std::size_t start = out.size();
-    bool spaceBefore = false; // a space since the last byte kept
-    for (std::size_t at = 0; at < line.size();) {
-        GapAt gap;
-        std::size_t end = at;
-        while (end < line.size() && (gap = gapAt(line, end)).kind == Gap::None)
-            ++end;
-        if (end > at) {
+    std::string word; // the bytes kept since the last space
+    bool spaceBefore = false; // a space since the last word kept
+    const auto endWord = [&] {
+        const std::string_view kept = withoutEndJoiners(word);
+        if (!kept.empty()) {
             if (spaceBefore && out.size() > start)
                 out += ' ';
             spaceBefore = false;
-            out.append(line.substr(at, end - at));
+            out.append(kept);
         }
-        spaceBefore = spaceBefore || gap.kind == Gap::Space;
-        at = end + gap.size;
+        word.clear();
+    };
+    for (std::size_t at = 0; at < line.size();) {
+        const GapAt gap = gapAt(line, at);
+        if (gap.kind == Gap::Space) {
+            endWord();
+            spaceBefore = true;
+        } else if (gap.kind != Gap::ZeroWidth) {
+            word.append(line.substr(at, gap.size));
+        }
+        at += gap.size;
     }
+    endWord();
     if (std::string_view(out).substr(start) != line)
         return true;
     out.resize(start);

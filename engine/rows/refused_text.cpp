@@ -75,6 +75,27 @@ std::optional<RefusedText> formulaStart(std::string_view text, std::string_view 
     return RefusedText{{}, 0, 0, c, starts + " with " + c + ", which a spreadsheet runs as a formula"};
 }
 
+// Match-type notation that came with a keyword from an account's export or
+// a negatives list: the platforms' files take the match type in a column of
+// its own, so the marks would become part of the keyword.
+std::optional<RefusedText> notationIn(std::string_view line, bool startsKeyword)
+{
+    std::optional<RefusedText> r;
+    if (startsKeyword && !line.empty() && (line.front() == '-' || line.front() == '+')) {
+        const std::string c = shown(line.front());
+        r = RefusedText{{}, 0, 0, c,
+                        "starts with " + c + ", the notation of "
+                            + (line.front() == '-' ? "a negative keyword" : "the broad match modifier")};
+    } else if (const std::size_t at = line.find_first_of("\"[]"); at != std::string_view::npos) {
+        const std::string c = shown(line[at]);
+        r = RefusedText{{}, 0, 0, c,
+                        "holds " + c + ", the notation of " + (line[at] == '"' ? "phrase" : "exact") + " match"};
+    }
+    if (r)
+        r->notation = true;
+    return r;
+}
+
 // An ad group the Microsoft file names, which cannot have a longer name.
 std::optional<RefusedText> longAdGroup(const RowFormat& f, std::string_view name)
 {
@@ -146,7 +167,10 @@ std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& colum
                 r = formulaStart(line, "an ad group name");
             if (!r && format.adGroupColumn == j)
                 r = longAdGroup(format, line);
-            if (!r && file && (startsKeywords || orders == ColumnOrders::All))
+            const bool startsKeyword = startsKeywords || orders == ColumnOrders::All;
+            if (!r && file)
+                r = notationIn(line, startsKeyword);
+            if (!r && file && startsKeyword)
                 r = formulaStart(line, "a keyword");
             if (!r)
                 r = keywordCharacter(line, rules);
@@ -158,7 +182,8 @@ std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& colum
     return std::nullopt;
 }
 
-std::string refusalMessage(const RefusedText& refused, const std::vector<std::string>& columnNames)
+std::string refusalMessage(const RefusedText& refused, const std::vector<std::string>& columnNames,
+                           std::string_view notationAdvice)
 {
     std::string place;
     switch (refused.source) {
@@ -171,7 +196,10 @@ std::string refusalMessage(const RefusedText& refused, const std::vector<std::st
     case RefusedText::Source::AdGroup: place = "the ad group"; break;
     case RefusedText::Source::Separator: place = "the separator"; break;
     }
-    return place + ": " + refused.reason;
+    std::string message = place + ": " + refused.reason;
+    if (refused.notation && !notationAdvice.empty())
+        message.append("; ").append(notationAdvice);
+    return message;
 }
 
 } // namespace quorlen

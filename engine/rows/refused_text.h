@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorlen {
@@ -22,6 +23,9 @@ struct RefusedText {
     std::int32_t line = 0;  // Line: 0-based
     std::string character;  // as a message shows it: "\",\"", "a tab"
     std::string reason;     // "holds \",\", which Google Ads refuses in keywords"
+    // The text is match-type notation pasted with a keyword, which the front
+    // ends tell how to remove and how they choose match types instead.
+    bool notation = false;
 
     friend bool operator==(const RefusedText&, const RefusedText&) = default;
 };
@@ -37,6 +41,10 @@ struct RefusedText {
 //   empty line, and any column's in every order (ColumnOrders::All);
 // - the Microsoft file: an ad group name longer than
 //   kMicrosoftAdsAdGroupChars characters;
+// - both files: a line holding match-type notation, the quote of phrase
+//   match or a bracket of exact match anywhere, or starting a keyword with
+//   the "-" of a negative or the "+" of the broad match modifier (notation is
+//   set);
 // - lines with match types: a keyword holding its notation's characters, the
 //   quote of phrase match or the brackets of exact match.
 // Nothing for bare lines. The columns are those that take part, in the
@@ -44,9 +52,11 @@ struct RefusedText {
 std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& columns, const RowFormat& format,
                                            ColumnOrders orders);
 
-// "<place>: <reason>" for the user. A line's place is its column's name
-// (columnNames[column], "column N" where none is given) and "line N"; an
-// option's is "the campaign", "the ad group" or "the separator".
-std::string refusalMessage(const RefusedText& refused, const std::vector<std::string>& columnNames = {});
+// "<place>: <reason>" for the user, and "; <notationAdvice>" after notation.
+// A line's place is its column's name (columnNames[column], "column N" where
+// none is given) and "line N"; an option's is "the campaign", "the ad group"
+// or "the separator".
+std::string refusalMessage(const RefusedText& refused, const std::vector<std::string>& columnNames = {},
+                           std::string_view notationAdvice = {});
 
 } // namespace quorlen

@@ -91,7 +91,8 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfTheSelection)
     args.insert(args.end(), files.begin(), files.end());
     std::vector<std::string> lines{"--match=broad,exact", "--orders=all", "--part=4/9", "--line-end=lf"};
     lines.insert(lines.end(), files.begin(), files.end());
-    EXPECT_EQ(run(args).out, countedReport(run(lines).out, false) + adGroupReport(1, 0, (5 + 2 * 10 + 2 * 15 + 6 * 30) * 2, 0));
+    EXPECT_EQ(run(args).out, countedReport(run(lines).out, false) + adGroupReport(1, 0, (5 + 2 * 10 + 2 * 15 + 6 * 30) * 2, 0)
+                                 + "rows repeating a keyword in other case or blanks: 0\n");
     EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
     args.insert(args.begin(), {"-o", "out.csv"});
     EXPECT_EQ(run(args).code, 0);
@@ -145,7 +146,7 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
         args.push_back("--check");
         const Outcome checked = run(args);
         EXPECT_EQ(checked.code, 0) << checked.err;
-        EXPECT_TRUE(checked.out.ends_with(adGroupReport(c.groups, c.over, c.fullest, past))) << checked.out;
+        EXPECT_NE(checked.out.find(adGroupReport(c.groups, c.over, c.fullest, past)), std::string::npos) << checked.out;
         const bool part = args.size() != whole.size();
         if (!part) {
             EXPECT_NE(checked.out.find("\nbreaking any limit: " + std::to_string(past) + "\n"), std::string::npos)
@@ -190,7 +191,7 @@ TEST_F(CliTest, AnOverfullAdGroupIsRefusedUnlessForced)
         o = run(args);
         EXPECT_EQ(o.code, 0) << format;
         EXPECT_NE(o.out.find("breaking any limit: " + std::to_string(28000 + 4000) + "\n"), std::string::npos) << o.out;
-        EXPECT_TRUE(o.out.ends_with(adGroupReport(2, 2, 48000, 28000 + 4000))) << o.out;
+        EXPECT_NE(o.out.find(adGroupReport(2, 2, 48000, 28000 + 4000)), std::string::npos) << o.out;
         args.back() = "--force";
         o = run(args);
         EXPECT_EQ(o.code, 0) << o.err;
@@ -244,10 +245,11 @@ TEST_F(CliTest, CheckIsExactAtAnySize)
               "breaking any limit: 1999999999999\n");
     // The ad group of all 2.4 * 10^22 rows in every order: list 3 names it
     // "z" on every line.
-    EXPECT_TRUE(check({"--orders=all", "--match=broad,exact", "--format=microsoft-ads", "--campaign=C", "--ad-group-column=3"})
-                    .ends_with("ad groups: 1\nad groups over 20000 keywords: 1\n"
-                               "keywords in the fullest ad group: 24000000000000000000000\n"
-                               "keywords past what their ad groups take: 23999999999999999980000\n"));
+    EXPECT_NE(check({"--orders=all", "--match=broad,exact", "--format=microsoft-ads", "--campaign=C", "--ad-group-column=3"})
+                  .find("\nad groups: 1\nad groups over 20000 keywords: 1\n"
+                        "keywords in the fullest ad group: 24000000000000000000000\n"
+                        "keywords past what their ad groups take: 23999999999999999980000\n"),
+              std::string::npos);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using testing_support::readCsv;
 TEST_F(CliTest, KeywordValuesAndNamesFromListsReadBack)
 {
     writeFile(dir_ / "empty.txt", "");
-    const std::vector<std::string> lists{list("groups", {"g1", "g2"}), "empty.txt", list("campaigns", {"Spring \"24\""})};
+    const std::vector<std::string> lists{list("groups", {"g1", "g2"}), "empty.txt", list("campaigns", {"Spring 24's"})};
     const std::vector<std::string> values{"--campaign-column=3", "--ad-group-column=1", "--bid=0.75",
                                           "--final-url=https://example.com/?a=1,2", "--status=paused"};
     struct Case {
@@ -32,25 +32,25 @@ TEST_F(CliTest, KeywordValuesAndNamesFromListsReadBack)
     const std::vector<Case> cases{
         {"Google", {"--format=google-ads"},
          {{"Campaign", "Ad group", "Keyword", "Criterion Type", "Max CPC", "Final URL", "Status"},
-          {"Spring \"24\"", "g1", "g1 Spring \"24\"", "Broad", "0.75", "https://example.com/?a=1,2", "Paused"},
-          {"Spring \"24\"", "g2", "g2 Spring \"24\"", "Broad", "0.75", "https://example.com/?a=1,2", "Paused"}}},
+          {"Spring 24's", "g1", "g1 Spring 24's", "Broad", "0.75", "https://example.com/?a=1,2", "Paused"},
+          {"Spring 24's", "g2", "g2 Spring 24's", "Broad", "0.75", "https://example.com/?a=1,2", "Paused"}}},
         {"Microsoft", {"--format=microsoft-ads", "--match=exact"},
          {{"Type", "Status", "Id", "Parent Id", "Campaign", "Ad Group", "Client Id", "Modified Time", "Keyword",
            "Match Type", "Bid", "Name", "Final Url"},
           {"Format Version", "", "", "", "", "", "", "", "", "", "", "6.0", ""},
-          {"Ad Group", "Paused", "", "", "Spring \"24\"", "g1", "", "", "", "", "", "", ""},
-          {"Ad Group", "Paused", "", "", "Spring \"24\"", "g2", "", "", "", "", "", "", ""},
-          {"Keyword", "Paused", "", "", "Spring \"24\"", "g1", "", "", "g1 Spring \"24\"", "Exact", "0.75", "",
+          {"Ad Group", "Paused", "", "", "Spring 24's", "g1", "", "", "", "", "", "", ""},
+          {"Ad Group", "Paused", "", "", "Spring 24's", "g2", "", "", "", "", "", "", ""},
+          {"Keyword", "Paused", "", "", "Spring 24's", "g1", "", "", "g1 Spring 24's", "Exact", "0.75", "",
            "https://example.com/?a=1,2"},
-          {"Keyword", "Paused", "", "", "Spring \"24\"", "g2", "", "", "g2 Spring \"24\"", "Exact", "0.75", "",
+          {"Keyword", "Paused", "", "", "Spring 24's", "g2", "", "", "g2 Spring 24's", "Exact", "0.75", "",
            "https://example.com/?a=1,2"}}},
         {"MicrosoftForAdGroupsThatExist", {"--format=microsoft-ads", "--match=exact", "--no-ad-group-records"},
          {{"Type", "Status", "Id", "Parent Id", "Campaign", "Ad Group", "Client Id", "Modified Time", "Keyword",
            "Match Type", "Bid", "Name", "Final Url"},
           {"Format Version", "", "", "", "", "", "", "", "", "", "", "6.0", ""},
-          {"Keyword", "Paused", "", "", "Spring \"24\"", "g1", "", "", "g1 Spring \"24\"", "Exact", "0.75", "",
+          {"Keyword", "Paused", "", "", "Spring 24's", "g1", "", "", "g1 Spring 24's", "Exact", "0.75", "",
            "https://example.com/?a=1,2"},
-          {"Keyword", "Paused", "", "", "Spring \"24\"", "g2", "", "", "g2 Spring \"24\"", "Exact", "0.75", "",
+          {"Keyword", "Paused", "", "", "Spring 24's", "g2", "", "", "g2 Spring 24's", "Exact", "0.75", "",
            "https://example.com/?a=1,2"}}},
     };
     for (const Case& c : cases) {

@@ -40,7 +40,7 @@ TEST_F(CliTest, OptionErrorsInGetoptsWords)
                             " '--skip' '--limit' '--count' '--size' '--jobs' '--progress' '--no-progress' '--format'"
                             " '--match' '--negative' '--campaign' '--ad-group' '--ad-group-column' '--campaign-column' '--bid' '--final-url' '--status'"
                             " '--no-ad-group-records' '--split' '--no-header' '--orders' '--check' '--column' '--sheet' '--help'"
-                            " '--version' '--trim' '--lower' '--unique' '--tidy' '--quiet'";
+                            " '--version' '--trim' '--lower' '--unique' '--tidy' '--strip-notation' '--quiet'";
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -49,7 +49,7 @@ TEST_F(CliTest, OptionErrorsInGetoptsWords)
         {{"--li", a}, "option '--li' is ambiguous; possibilities: '--line-end' '--limit'"},
         {{"--li=3", a}, "option '--li=3' is ambiguous; possibilities: '--line-end' '--limit'"},
         {{"--p", "1/2", a}, "option '--p' is ambiguous; possibilities: '--prefix' '--part' '--progress'"},
-        {{"--s", a}, "option '--s' is ambiguous; possibilities: '--separator' '--suffix' '--skip' '--size' '--status' '--split' '--sheet'"},
+        {{"--s", a}, "option '--s' is ambiguous; possibilities: '--separator' '--suffix' '--skip' '--size' '--status' '--split' '--sheet' '--strip-notation'"},
         {{"--=3", a}, "option '--=3' is ambiguous; possibilities:" + all},
         {{"--count=3", a}, "option '--count' doesn't allow an argument"},
         {{"--cou=", a}, "option '--count' doesn't allow an argument"},
@@ -65,6 +65,7 @@ TEST_F(CliTest, OptionErrorsInGetoptsWords)
         {{"--foo", a}, "unrecognized option '--foo'"},
         {{a, "--foo=--count"}, "unrecognized option '--foo=--count'"},
         {{"--counts", a}, "unrecognized option '--counts'"},
+        {{"--unique=case", a}, "invalid value for --unique: 'case' (none, or platform)"},
     };
     for (const Case& c : cases) {
         const Outcome o = run(c.args);
@@ -84,7 +85,8 @@ TEST_F(CliTest, HelpAndVersion)
     EXPECT_EQ(help.code, 0);
     for (const char* option : {"--output", "--append", "--separator", "--prefix", "--suffix", "--line-end", "--count",
                                "--size", "--skip", "--limit", "--part", "--jobs", "--progress", "--no-progress",
-                               "--force", "--trim", "--lower", "--unique", "--tidy", "--quiet", "--help",
+                               "--force", "--trim", "--lower", "--unique", "--unique=platform", "--tidy",
+                               "--strip-notation", "--quiet", "--help",
                                "--version", "--format", "--match", "--negative", "--campaign", "--campaign-column",
                                "--ad-group", "--ad-group-column", "--bid", "--final-url", "--status",
                                "--no-ad-group-records", "--no-header", "--split", "--check", "--orders", "--column",

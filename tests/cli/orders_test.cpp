@@ -17,11 +17,12 @@ namespace {
 class OrdersTest : public CliTest {
 protected:
     // The lists' names and lines; the middle one names ad groups, one of
-    // them with a quote that the files double.
+    // them with an apostrophe (a quote would be refused as phrase-match
+    // notation).
     void SetUp() override
     {
         CliTest::SetUp();
-        files_ = {list("1", {"red", "", "blue"}), list("2", {"g1", "g \"2\""}), list("3", {"", "car", "bike"})};
+        files_ = {list("1", {"red", "", "blue"}), list("2", {"g1", "g 2's"}), list("3", {"", "car", "bike"})};
     }
 
     // Runs the options over the lists in this order (positions among files_).

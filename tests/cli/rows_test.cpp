@@ -18,8 +18,11 @@ namespace {
 // keyword, and phrase match lines a quote).
 TEST_F(CliTest, MatchTypesAndPlatformFiles)
 {
-    const std::string quoted = list("quoted", {"acme", "big \"best\""});
+    // The files refuse quotes in keywords as phrase-match notation; names
+    // given as options may hold them.
+    const std::string named = list("named", {"acme", "big best"});
     const std::string commas = list("commas", {"acme", "big, \"best\""});
+    const std::string fileCommas = list("file-commas", {"acme", "big, best"});
     const std::string items = list("items", {"", "shoes"});
     struct Case {
         const char* name;
@@ -35,25 +38,25 @@ TEST_F(CliTest, MatchTypesAndPlatformFiles)
          "-\"acme\"\n-\"acme shoes\"\n-\"big, best\"\n-\"big, best shoes\"\n"},
         {"NegativeBroad", {"--negative", "--separator=+"}, commas,
          "-acme\r\n-acme+shoes\r\n-big, \"best\"\r\n-big, \"best\"+shoes\r\n"},
-        {"GoogleGroupsFromTheFirstList", {"--format=google-ads", "--campaign=Spring, 2024", "--ad-group-column=1"}, quoted,
+        {"GoogleGroupsFromTheFirstList", {"--format=google-ads", "--campaign=Spring \"24\", 2024", "--ad-group-column=1"}, named,
          "Campaign,Ad group,Keyword,Criterion Type\r\n"
-         "\"Spring, 2024\",acme,\"acme\",Broad\r\n"
-         "\"Spring, 2024\",acme,\"acme shoes\",Broad\r\n"
-         "\"Spring, 2024\",\"big \"\"best\"\"\",\"big \"\"best\"\"\",Broad\r\n"
-         "\"Spring, 2024\",\"big \"\"best\"\"\",\"big \"\"best\"\" shoes\",Broad\r\n"},
+         "\"Spring \"\"24\"\", 2024\",acme,\"acme\",Broad\r\n"
+         "\"Spring \"\"24\"\", 2024\",acme,\"acme shoes\",Broad\r\n"
+         "\"Spring \"\"24\"\", 2024\",big best,\"big best\",Broad\r\n"
+         "\"Spring \"\"24\"\", 2024\",big best,\"big best shoes\",Broad\r\n"},
         {"GoogleCampaignNegatives", {"--format=google-ads", "--campaign=C", "--negative", "--match=exact", "--no-header", "--line-end=lf"},
-         quoted,
+         named,
          "C,,\"acme\",Campaign Negative Exact\nC,,\"acme shoes\",Campaign Negative Exact\n"
-         "C,,\"big \"\"best\"\"\",Campaign Negative Exact\nC,,\"big \"\"best\"\" shoes\",Campaign Negative Exact\n"},
+         "C,,\"big best\",Campaign Negative Exact\nC,,\"big best shoes\",Campaign Negative Exact\n"},
         {"MicrosoftAdGroupNegatives", {"--format=microsoft-ads", "--campaign=C", "--ad-group=G", "--negative", "--match=phrase", "--line-end=lf"},
-         commas,
+         fileCommas,
          "Type,Status,Id,Parent Id,Campaign,Ad Group,Client Id,Modified Time,Keyword,Match Type,Bid,Name\n"
          "Format Version,,,,,,,,,,,6.0\n"
          "Ad Group,Active,,,C,G,,,,,,\n"
          "Ad Group Negative Keyword,Active,,,C,G,,,\"acme\",Phrase,,\n"
          "Ad Group Negative Keyword,Active,,,C,G,,,\"acme shoes\",Phrase,,\n"
-         "Ad Group Negative Keyword,Active,,,C,G,,,\"big, \"\"best\"\"\",Phrase,,\n"
-         "Ad Group Negative Keyword,Active,,,C,G,,,\"big, \"\"best\"\" shoes\",Phrase,,\n"},
+         "Ad Group Negative Keyword,Active,,,C,G,,,\"big, best\",Phrase,,\n"
+         "Ad Group Negative Keyword,Active,,,C,G,,,\"big, best shoes\",Phrase,,\n"},
     };
     for (const Case& c : cases) {
         for (const char* jobs : {"--jobs=1", "--jobs=3"}) {
@@ -72,7 +75,7 @@ TEST_F(CliTest, MatchTypesAndPlatformFiles)
 // first one, and the pieces of a split run put together are the whole file.
 TEST_F(CliTest, RowsSplitLikeLines)
 {
-    const std::vector<std::string> files{list("1", {"a \"b\"", "c", "d"}), list("2", {"", "x", "y\"z"}), list("3", {"1", "22"})};
+    const std::vector<std::string> files{list("1", {"a 'b'", "c", "d"}), list("2", {"", "x", "y'z"}), list("3", {"1", "22"})};
     const std::vector<std::string> format{"--format=google-ads", "--campaign=C", "--ad-group-column=1",
                                           "--match=broad,phrase,exact"};
     const auto with = [&](std::vector<std::string> extra) {
@@ -211,6 +214,9 @@ TEST_F(CliTest, RowsThatCannotBeWrittenAreRefusedBeforeOpening)
     const std::string formula = list("formula.txt", {"", "=sum", "x"});
     const std::string quote = list("quote.txt", {"say \"hi\""});
     const std::string groups = list("groups", {"g1", "g2"});
+    const std::string pasted = list("pasted.txt", {"shoes", "\"cheap shoes\""});
+    const std::string negatives = list("negatives.txt", {"-free"});
+    const std::string advice = "; remove the match-type notation (--strip-notation does); choose the match types with --match";
     // Lines that --unique drops: a message names the line as the file has it.
     const std::string repeats = list("repeats.txt", {"acme", "acme", "big", "acme", "shoes, socks"});
     const std::string repeatedGroups = list("repeated", {"g", "g", "h", ""});
@@ -237,6 +243,10 @@ TEST_F(CliTest, RowsThatCannotBeWrittenAreRefusedBeforeOpening)
          "repeated line 4 is empty: it cannot name an ad group"},
         {{microsoft, "--campaign=C", "--ad-group=G", formula, b}, 1,
          "formula.txt line 2: would start a keyword with \"=\", which a spreadsheet runs as a formula"},
+        {{microsoft, "--campaign=C", "--ad-group=G", b, pasted}, 1,
+         "pasted.txt line 2: holds '\"', the notation of phrase match" + advice},
+        {{google, "--campaign=C", "--ad-group=G", negatives, b}, 1,
+         "negatives.txt line 1: starts with \"-\", the notation of a negative keyword" + advice},
         {{"--match=phrase", b, quote}, 1, "quote.txt line 1: holds '\"', which marks phrase match in these lines"},
         {{google, "--campaign=@C", "--ad-group=G", b}, 2, "--campaign starts with \"@\", which a spreadsheet runs as a formula"},
         {{microsoft, "--campaign=C", "--ad-group=-G", b}, 2, "--ad-group starts with \"-\", which a spreadsheet runs as a formula"},

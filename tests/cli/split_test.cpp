@@ -28,12 +28,15 @@ protected:
     {
         CliTest::SetUp();
         // A long second brand makes the second file the largest.
-        lists_ = {list("brands", {"acme", "big \"best\" " + std::string(150, 'b'), "zeta"}),
+        lists_ = {list("brands", {"acme", "big best " + std::string(150, 'b'), "zeta"}),
                   list("items", {"", "shoes", "socks"})};
     }
 
+    // The items' empty line (a brand alone) is meant: its note is not
+    // what these tests read.
     Outcome with(std::vector<std::string> options)
     {
+        options.push_back("-q");
         options.insert(options.end(), lists_.begin(), lists_.end());
         return run(options);
     }

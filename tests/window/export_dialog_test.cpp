@@ -47,6 +47,7 @@ private Q_SLOTS:
     void fieldsFollowTheChoices();
     void dialogRefusesChoicesTheFileCannotTake_data();
     void dialogRefusesChoicesTheFileCannotTake();
+    void dialogNotesEmptyLinesAndRepeatedKeywords();
     void dialogKeyboard();
     void dialogNamesForScreenReaders_data();
     void dialogNamesForScreenReaders();
@@ -389,6 +390,24 @@ void ExportDialogTest::fieldsFollowTheChoices()
     QVERIFY(fields);
     QCOMPARE(fields->labelForField(&control<QWidget>(dialog, "bid"))->isEnabled(), enabled.contains("bid"));
     QCOMPARE(dialog.findChild<QSpinBox*>("rowsPerFile")->value(), 100000);
+}
+
+// An empty line and a line that differs from another only in case: the
+// dialog names them and counts the rows they repeat, as --check does.
+void ExportDialogTest::dialogNotesEmptyLinesAndRepeatedKeywords()
+{
+    const quorlen::ExportColumns columns{{column({"Nike", "", "nike"}), column({"shoes", "socks"})}, {0, 1}};
+    ExportDialog dialog(FileFormat::GoogleAds, columns, QStringLiteral("file"), {}, nullptr);
+    QVERIFY2(control<QLabel>(dialog, "listNotes").isHidden(), "no rows without an ad group");
+    control<QLineEdit>(dialog, "adGroup").setText(QStringLiteral("G"));
+    const QString notes = QStringLiteral(
+        "column 1: 1 empty line: 2 keywords have no part from it\n"
+        "column 1: lines 1 and 3 differ only in case: the platforms take them as one keyword; "
+        "the column's menu: Remove duplicates as the ad platforms see them");
+    QVERIFY(!control<QLabel>(dialog, "listNotes").isHidden());
+    QCOMPARE(label(dialog, "listNotes"), QStringLiteral("Rows repeating a keyword in other case or blanks: 2\n") + notes);
+    control<QCheckBox>(dialog, "exact").setChecked(true);
+    QCOMPARE(label(dialog, "listNotes"), QStringLiteral("Rows repeating a keyword in other case or blanks: 4\n") + notes);
 }
 
 void ExportDialogTest::dialogRefusesChoicesTheFileCannotTake_data()

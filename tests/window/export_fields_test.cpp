@@ -248,6 +248,10 @@ void ExportFieldsTest::refusedTextIsToldBeforeAnythingOpens_data()
     QTest::newRow("a keyword a spreadsheet would run")
         << kMicrosoft << "\n=a" << "x" << DialogSetting(group)
         << QStringLiteral("column 1 line 2: would start a keyword with \"=\", which a spreadsheet runs as a formula.");
+    QTest::newRow("match-type notation pasted from an account")
+        << kMicrosoft << "a" << "x\n[y]" << DialogSetting(group)
+        << QStringLiteral("column 3 line 2: holds \"[\", the notation of exact match; remove the match-type notation "
+                          "(the column's menu: Remove match-type notation); choose the match types under Match types.");
     QTest::newRow("a quote in phrase match")
         << kMatchTypes << "a" << "x\n\"y\"" << DialogSetting([](ExportDialog& d) { tick(d, false, true, false); })
         << QStringLiteral("column 3 line 2: holds '\"', which marks phrase match in these lines.");

@@ -133,6 +133,13 @@ void MemoTidyTest::actionChangesTheMemo_data()
     QTest::newRow("duplicates, one empty line kept") << MemoTidyAction::Unique << QStringLiteral("b\na\nb\n\nc\n\na\n")
                                                      << QStringLiteral("b\na\n\nc\n")
                                                      << QStringLiteral("3 duplicate lines removed");
+    QTest::newRow("duplicates as the platforms see them")
+        << MemoTidyAction::PlatformUnique << QStringLiteral("Nike\nASICS \nnike\nasics\n\nNIKE  \n")
+        << QStringLiteral("Nike\nASICS \n\n") << QStringLiteral("3 duplicate lines removed");
+    QTest::newRow("match-type notation")
+        << MemoTidyAction::Notation << QStringLiteral("\"cheap shoes\"\n[used shoes]\n-free\n+red +boots\nc++\n")
+        << QStringLiteral("cheap shoes\nused shoes\nfree\nred boots\nc++\n")
+        << QStringLiteral("4 lines without their match-type notation");
     QTest::newRow("one duplicate") << MemoTidyAction::Unique << QStringLiteral("x\nx") << QStringLiteral("x")
                                    << QStringLiteral("1 duplicate line removed");
     QTest::newRow("sort accents beside their letters")
@@ -268,7 +275,9 @@ void MemoTidyTest::menuOpensAfterTheStandardEntries()
 
     QTRY_VERIFY(catcher.seen);
     const QStringList tidy{QStringLiteral("-"), QStringLiteral("Trim spaces"), QStringLiteral("Lower case"),
-                           QStringLiteral("Remove duplicate lines"), QStringLiteral("Sort A to Z")};
+                           QStringLiteral("Remove duplicate lines"),
+                           QStringLiteral("Remove duplicates as the ad platforms see them"),
+                           QStringLiteral("Remove match-type notation"), QStringLiteral("Sort A to Z")};
     QVERIFY2(captions.size() > tidy.size(), qPrintable(captions.join(QLatin1Char('|'))));
     QCOMPARE(captions.sliced(captions.size() - tidy.size()), tidy);
     QVERIFY(captions.contains(QStringLiteral("Undo")));
@@ -291,6 +300,16 @@ void MemoTidyTest::windowTidiesAsTheEngine()
     for (std::int32_t i = 0; i < slot.lineCount(); ++i)
         QCOMPARE(slot.line(i), expected.lines.line(i));
     QCOMPARE(expected.lines.count(), 5);
+
+    memo().setPlainText(quorlen::keywordText(bytes));
+    for (const MemoTidyAction which : {MemoTidyAction::Notation, MemoTidyAction::PlatformUnique})
+        action(which).trigger();
+    const quorlen::TidiedLines platform =
+        quorlen::tidyLines(quorlen::keywordLines(bytes), {.notation = true, .platformUnique = true});
+    const quorlen::MemoSlot again(memo(), *form().CheckBox2);
+    QCOMPARE(again.lineCount(), platform.lines.count());
+    for (std::int32_t i = 0; i < again.lineCount(); ++i)
+        QCOMPARE(again.line(i), platform.lines.line(i));
 }
 
 QUORLEN_TEST_MAIN(MemoTidyTest)

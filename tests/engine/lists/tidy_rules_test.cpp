@@ -31,12 +31,15 @@ Lines linesOf(const PaddedLines& lines)
 }
 
 constexpr TidyRules kNone{};
-constexpr TidyRules kTrim{true, false, false};
-constexpr TidyRules kLower{false, true, false};
-constexpr TidyRules kUnique{false, false, true};
-constexpr TidyRules kTrimUnique{true, false, true};
-constexpr TidyRules kLowerUnique{false, true, true};
-constexpr TidyRules kAll{true, true, true};
+constexpr TidyRules kTrim{.trim = true};
+constexpr TidyRules kLower{.lower = true};
+constexpr TidyRules kUnique{.unique = true};
+constexpr TidyRules kTrimUnique{.trim = true, .unique = true};
+constexpr TidyRules kLowerUnique{.lower = true, .unique = true};
+constexpr TidyRules kAll{.trim = true, .lower = true, .unique = true};
+constexpr TidyRules kNotation{.notation = true};
+constexpr TidyRules kNotationTrim{.notation = true, .trim = true};
+constexpr TidyRules kPlatformUnique{.platformUnique = true};
 
 struct Case {
     const char* name;
@@ -90,6 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
              kTrim,
              {"redcar", "a", "a b", "a b", "", ""},
              {6, 0, 0}},
+        // Joiners spell words and emoji inside a word ("می‌خواهم", a family
+        // emoji) and join nothing at its ends or beside a space.
+        Case{"TrimKeepsJoinersInsideAWord",
+             {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645", "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+              "a\u200C\u200Db"},
+             kTrim,
+             {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645", "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+              "a\u200C\u200Db"},
+             {}},
+        Case{"TrimRemovesJoinersAtAWordsEnds",
+             {"\u200Ca", "a\u200D", "a\u200C b", "a \u200Db", "\u200C", "a \u200D\u200C b", " \u200Ca\u200Db\u200C "},
+             kTrim,
+             {"a", "a", "a b", "a b", "", "a b", "a\u200Db"},
+             {7, 0, 0}},
         // Vertical tab, form feed, next line, the Mongolian vowel separator
         // (a space no more) and the soft hyphen are no spaces.
         Case{"TrimLeavesOtherInvisibles",
@@ -171,6 +188,28 @@ INSTANTIATE_TEST_SUITE_P(
              kLowerUnique,
              {"red car", "istanbul"},
              {0, 3, 3}},
+        Case{"NotationComesOff",
+             {"\"cheap shoes\"", "[used shoes]", "-free", "+cheap +shoes", "-[free shoes]", "- \"free\"",
+              " [ used shoes ] ", "cheap +shoes"},
+             kNotation,
+             {"cheap shoes", "used shoes", "free", "cheap shoes", "free shoes", "free", "used shoes", "cheap shoes"},
+             {0, 0, 0, 8}},
+        // Text that only looks like notation: a lone quote or bracket, a
+        // sign inside a word or standing alone, a line without marks whose
+        // blanks are the trim rule's.
+        Case{"NotationLeavesOtherText",
+             {"12\" pizza", "\"quoted", "size]", "c++", "t-shirt", "a + b", "a +", "++x", " shoes ", "\"", "[]x"},
+             kNotation,
+             {"12\" pizza", "\"quoted", "size]", "c++", "t-shirt", "a + b", "a +", "++x", " shoes ", "\"", "[]x"},
+             {}},
+        Case{"NotationEmptiedMarks", {"\"\"", "[ ]", "-"}, kNotation, {"", "", ""}, {0, 0, 0, 3}},
+        Case{"NotationThenTrim", {"[ used   shoes ]", "\"a\tb\""}, kNotationTrim, {"used shoes", "a b"}, {2, 0, 0, 2}},
+        Case{"PlatformUniqueIgnoresCaseAndBlanks",
+             {"Running Shoes", "running shoes", "running  shoes", "ASICS ", "asics", " RUNNING\tSHOES", "runningshoes",
+              "\u00C9cole", "e\u0301cole", ""},
+             kPlatformUnique,
+             {"Running Shoes", "ASICS ", "runningshoes", "\u00C9cole", ""},
+             {0, 0, 5}},
         Case{"AllRulesInOrder",
              {"  Red   Car ", "red car", "\t", "", "İstanbul", "ISTANBUL", "\xFF X"},
              kAll,
@@ -208,6 +247,15 @@ TEST(TidyRulesUnique, DropsWhatASetHasSeen)
     EXPECT_EQ(result.dropped.size(), result.counts.dropped);
     for (std::size_t k = 0; k < given.size(); ++k)
         ASSERT_EQ(lineBeforeTidy(result.dropped, static_cast<std::int32_t>(k)), given[k]) << "kept line " << k;
+}
+
+// Each dropped line names the line it repeats, as the list had them.
+TEST(TidyRulesUnique, NamesTheLineADroppedOneRepeats)
+{
+    const TidiedLines result =
+        tidyLines(padded({"Nike", "adidas", "nike", "Adidas ", "\u00E9", "NIKE", "E\u0301"}), kPlatformUnique);
+    EXPECT_EQ(result.dropped, (std::vector<std::int32_t>{2, 3, 5, 6}));
+    EXPECT_EQ(result.repeats, (std::vector<std::int32_t>{0, 1, 0, 4}));
 }
 
 // Lines of tokens, some of them one letter in two canonical forms, against
@@ -248,7 +296,8 @@ TEST(TidyRulesTrim, TouchesTheSpacesAndZeroWidthCharactersAlone)
     const std::unordered_set<char32_t> spaces = {0x09, 0x20, 0xA0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
                                                  0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x202F, 0x205F,
                                                  0x3000};
-    const std::unordered_set<char32_t> zeroWidth = {0x200B, 0x200C, 0x200D, 0x2060, 0xFEFF};
+    // The joiners U+200C and U+200D stand inside a word here, and stay.
+    const std::unordered_set<char32_t> zeroWidth = {0x200B, 0x2060, 0xFEFF};
     Lines lines;
     Lines expected;
     std::vector<char32_t> codePoints = {0x10000, 0x10FFFF};
@@ -274,6 +323,9 @@ TEST(TidyRulesCounts, SayWhetherAnythingChanged)
 {
     EXPECT_FALSE(TidyCounts{}.any());
     EXPECT_TRUE((TidyCounts{0, 0, 1}.any()));
+    EXPECT_TRUE((TidyCounts{0, 0, 0, 1}.any()));
+    EXPECT_TRUE(kNotation.any());
+    EXPECT_TRUE(kPlatformUnique.any());
     EXPECT_FALSE(TidyRules{}.any());
     EXPECT_EQ(TidyRules::all(), kAll);
 }

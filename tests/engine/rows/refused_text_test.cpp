@@ -15,7 +15,7 @@ namespace quorlen {
 void PrintTo(const RefusedText& r, std::ostream* out)
 {
     *out << "{source " << static_cast<int>(r.source) << ", column " << r.column << ", line " << r.line << ", "
-         << r.character << ", " << r.reason << "}";
+         << r.character << ", " << r.reason << (r.notation ? ", notation" : "") << "}";
 }
 
 namespace {
@@ -75,6 +75,13 @@ std::optional<RefusedText> at(Source source, std::size_t column, std::int32_t li
     return RefusedText{source, column, line, std::move(character), std::move(reason)};
 }
 
+std::optional<RefusedText> notation(std::size_t column, std::int32_t line, std::string character, std::string reason)
+{
+    RefusedText r{Source::Line, column, line, std::move(character), std::move(reason)};
+    r.notation = true;
+    return r;
+}
+
 std::string formula(const std::string& what, const std::string& c)
 {
     return "would start " + what + " with " + c + ", which a spreadsheet runs as a formula";
@@ -115,20 +122,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TheFirstLineOfTheFirstColumnWins", {{"ok", "x;y"}, {"(z)"}}, google(), Given,
              at(Source::Line, 0, 1, "\";\"", "holds \";\", which Google Ads refuses in keywords")},
         Case{"AKeywordStartingWithMinus", {{"-free", "a"}}, microsoft(), Given,
-             at(Source::Line, 0, 0, "\"-\"", formula("a keyword", "\"-\""))},
+             notation(0, 0, "\"-\"", "starts with \"-\", the notation of a negative keyword")},
         Case{"AKeywordStartingWithPlus", {{"a"}, {"b", "+c"}}, google(), All,
-             at(Source::Line, 1, 1, "\"+\"", formula("a keyword", "\"+\""))},
+             notation(1, 1, "\"+\"", "starts with \"+\", the notation of the broad match modifier")},
+        Case{"PhraseNotationInAnyColumn", {{"a"}, {"b", "\"cheap shoes\""}}, microsoft(), Given,
+             notation(1, 1, "'\"'", "holds '\"', the notation of phrase match")},
+        Case{"ExactNotation", {{"[used shoes]"}}, google(), Given,
+             notation(0, 0, "\"[\"", "holds \"[\", the notation of exact match")},
+        Case{"AClosingBracketAlone", {{"a", "size 10]"}}, microsoft(), Given,
+             notation(0, 1, "\"]\"", "holds \"]\", the notation of exact match")},
+        Case{"ModifierInsideIsNoStart", {{"cheap +shoes", "c++"}}, google(), Given, std::nullopt},
+        Case{"OtherFormulaStartsStayFormulas", {{"=a"}}, google(), Given,
+             at(Source::Line, 0, 0, "\"=\"", formula("a keyword", "\"=\""))},
         Case{"ATab", {{"\tx"}}, microsoft(), Given, at(Source::Line, 0, 0, "a tab", formula("a keyword", "a tab"))},
         Case{"ACarriageReturn", {{"\rx"}}, microsoft(), Given,
              at(Source::Line, 0, 0, "a carriage return", formula("a keyword", "a carriage return"))},
-        Case{"TheSecondPartStartsNoKeywordAfterAFullFirst", {{"a", "b"}, {"-x"}}, microsoft(), Given, std::nullopt},
+        Case{"TheSecondPartStartsNoKeywordAfterAFullFirst", {{"a", "b"}, {"-x", "=y"}}, microsoft(), Given, std::nullopt},
         Case{"ItStartsOneAfterAnEmptyFirst", {{"a", ""}, {"-x"}}, microsoft(), Given,
-             at(Source::Line, 1, 0, "\"-\"", formula("a keyword", "\"-\""))},
+             notation(1, 0, "\"-\"", "starts with \"-\", the notation of a negative keyword")},
         Case{"ThirdPartStartsOneOnlyIfBothBeforeCanBeEmpty", {{"a", ""}, {"b"}, {"=x"}}, microsoft(), Given, std::nullopt},
         Case{"ThirdPartAfterTwoEmpties", {{"", "a"}, {"b", ""}, {"=x"}}, microsoft(), Given,
              at(Source::Line, 2, 0, "\"=\"", formula("a keyword", "\"=\""))},
-        Case{"EveryOrderPutsEachPartFirst", {{"a", "b"}, {"-x"}}, microsoft(), All,
-             at(Source::Line, 1, 0, "\"-\"", formula("a keyword", "\"-\""))},
+        Case{"EveryOrderPutsEachPartFirst", {{"a", "b"}, {"@x"}}, microsoft(), All,
+             at(Source::Line, 1, 0, "\"@\"", formula("a keyword", "\"@\""))},
         Case{"MinusInsideIsFine", {{"t-shirt", "a - b"}}, google(), Given, std::nullopt},
         Case{"CampaignOption", {{"a"}}, microsoft("=HYPERLINK(1)"), Given,
              at(Source::Campaign, 0, 0, "\"=\"", "starts with \"=\", which a spreadsheet runs as a formula")},
@@ -183,6 +199,12 @@ TEST(RefusalMessage, NamesTheListOrTheOption)
     EXPECT_EQ(refusalMessage({Source::Campaign, 0, 0, "\"=\"", "starts with \"=\""}), "the campaign: starts with \"=\"");
     EXPECT_EQ(refusalMessage({Source::AdGroup, 0, 0, "\"+\"", "x"}), "the ad group: x");
     EXPECT_EQ(refusalMessage({Source::Separator, 0, 0, "\";\"", "y"}), "the separator: y");
+    // Notation gets the front end's advice; other refusals do not.
+    RefusedText marked{Source::Line, 0, 3, "'\"'", "holds '\"', the notation of phrase match"};
+    marked.notation = true;
+    EXPECT_EQ(refusalMessage(marked, {"brands.txt"}, "remove it"),
+              "brands.txt line 4: holds '\"', the notation of phrase match; remove it");
+    EXPECT_EQ(refusalMessage(line, {}, "remove it"), "column 2 line 3: holds \",\", which Google Ads refuses in keywords");
 }
 
 } // namespace
