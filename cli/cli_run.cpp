@@ -71,7 +71,7 @@ int runSelection(const Options& o, const Environment& env)
     if (o.report == Report::Check)
         return reportLimits(o, env, std::move(lists.columns), format);
     if (o.report == Report::Lines)
-        refuseText(lists, format, o.orders);
+        refuseText(lists, format, o.orders, o.lists);
     const std::string head = splitHead(o, lists.columns, format);
     const std::unique_ptr<const LineSource> rows = rowSource(std::move(lists.columns), format, o.orders);
     const WideCount total = rows->lineCount();

@@ -45,7 +45,10 @@ std::optional<std::string> refusedTextProblem(const ExportColumns& columns, cons
     const auto refused = findRefusedText(columns.lines, format, orders);
     if (!refused)
         return std::nullopt;
-    return refusalMessage(*refused, windowColumnNames(columns));
+    // The window states no encoding: a list it read as bytes is mended by
+    // saving it as UTF-8.
+    return refusalMessage(*refused, windowColumnNames(columns))
+         + (refused->notUtf8 ? "; save the list as UTF-8 and load it again" : "");
 }
 
 } // namespace quorlen
