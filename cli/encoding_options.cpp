@@ -27,7 +27,10 @@ void EncodingOptions::add(std::string_view value)
         throw UsageError("--encoding needs an encoding's name, such as WINDOWS-1252");
     if (!isKnownEncoding(name))
         throw UsageError("--encoding: unknown encoding '" + name + "' ('iconv --list' shows the names)");
-    (t.list ? byList[*t.list] : every) = name;
+    if (t.list)
+        byList[*t.list] = name;
+    else
+        every = name;
 }
 
 std::vector<std::optional<std::string>> EncodingOptions::resolve(const std::vector<std::string>& lists) const

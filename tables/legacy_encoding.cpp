@@ -22,12 +22,12 @@ namespace {
 // milliseconds.
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 
-// What the detector reads of a long text. It costs about a microsecond a
-// byte (uchardet 0.0.7: 32 s for a CSV of 10^6 rows, 32 MB, against 42 ms for
-// 64 KiB, on the project's machine class under load), and ASCII tells it
-// nothing, so a long text is sampled: its lines that hold a byte past
-// ASCII, up to this much of them. The whole text is still decoded, so a
-// guess that does not fit every byte is never used (decodeDetected).
+// What the detector reads of a long text. It costs about 0.1 microseconds a byte
+// (uchardet 0.0.7: 3.1 s of processor time for a CSV of 10^6 rows, 32 MB,
+// against 7 ms for 64 KiB; README.md), and ASCII tells it nothing, so a
+// long text is sampled: its lines that hold a byte past ASCII, up to this
+// much of them. The whole text is still decoded, so a guess that does not
+// fit every byte is never used (decodeDetected).
 constexpr std::size_t kSampleBytes = std::size_t{64} << 10;
 
 bool pastAscii(char c)

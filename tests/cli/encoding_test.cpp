@@ -52,17 +52,34 @@ TEST_F(CliTest, TablesInACodePageAreDecodedAndTold)
 TEST_F(CliTest, AdFilesFromACodePageCsvAreUtf8)
 {
     writeFile(dir_ / "w.csv", fixtureBytes("windows1252.csv"));
-    for (const char* format : {"--format=google-ads", "--format=microsoft-ads"}) {
-        const Outcome o = run({format, "--campaign=Fr\xC3\xBChjahr", "--ad-group=Schuhe", "-o", "out.csv", "w.csv"});
-        ASSERT_EQ(o.code, 0) << format << ": " << o.err;
+    writeFile(dir_ / "r.csv", fixtureBytes("windows1251.csv"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string keyword; // one the file holds
+    };
+    // Google refuses the ";" of "wanderschuhe; wasserdicht": Microsoft takes it.
+    const std::vector<Case> cases{
+        {{"--format=microsoft-ads", "w.csv"}, "stra\xC3\x9F" "enschuhe"},
+        {{"--format=google-ads", "--column=1", "r.csv"}, kCyrillicUtf8.substr(0, kCyrillicUtf8.size() - 1)},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--campaign=Fr\xC3\xBChjahr", "--ad-group=Schuhe", "-o", "out.csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome o = run(args);
+        ASSERT_EQ(o.code, 0) << c.args.front() << ": " << o.err;
         const std::string file = readFile(dir_ / "out.csv");
-        EXPECT_TRUE(isValidUtf8(file)) << format;
+        EXPECT_TRUE(isValidUtf8(file)) << c.args.front();
         bool found = false;
-        for (const auto& record : readCsv(file)) {
-            found = found || std::find(record.begin(), record.end(), "stra\xC3\x9F" "enschuhe") != record.end();
-            EXPECT_NE(std::find(record.begin(), record.end(), "Fr\xC3\xBChjahr"), record.end()) << format;
+        const auto records = readCsv(file);
+        for (const auto& record : records) {
+            found = found || std::find(record.begin(), record.end(), c.keyword) != record.end();
+            const bool head = record.front() == "Type" || record.front() == "Campaign" || record.front() == "Format Version";
+            if (!head) {
+                EXPECT_NE(std::find(record.begin(), record.end(), "Fr\xC3\xBChjahr"), record.end()) << c.args.front();
+            }
         }
-        EXPECT_TRUE(found) << format;
+        EXPECT_TRUE(found) << c.args.front();
+        EXPECT_GT(records.size(), 4u);
     }
 }
 
