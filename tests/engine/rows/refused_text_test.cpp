@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         // platform's file, which is UTF-8; lines written as text keep them.
         Case{"Latin1KeywordInGoogle", {{"cafe", "caf\xE9 cr\xE8me"}}, google(), Given,
              notUtf8(Source::Line, 0, 1, "0xE9", 4)},
-        Case{"Latin1KeywordInMicrosoft", {{"a"}, {"b", "\xFCber"}}, microsoft(), Given,
+        Case{"Latin1KeywordInMicrosoft", {{"a"}, {"b", "\xFC" "ber"}}, microsoft(), Given,
              notUtf8(Source::Line, 1, 1, "0xFC", 1)},
         Case{"NotUtf8BeforeAFormula", {{"-caf\xE9"}}, microsoft(), Given, notUtf8(Source::Line, 0, 0, "0xE9", 5)},
         Case{"CutShortSequence", {{"ok \xC3"}}, google(), Given, notUtf8(Source::Line, 0, 0, "0xC3", 4)},
