@@ -73,7 +73,7 @@ int runSelection(const Options& o, const Environment& env)
     ListColumns lists = readLists(o, env);
     const RowFormat format = rowFormatOf(o, lists.campaignColumn, lists.adGroupColumn);
     if (o.report == Report::Lines)
-        refuseText(lists, format, o.orders);
+        refuseText(lists, format, o.orders, o.lists);
     if (o.report == Report::Lines && !o.force)
         refuseOverfullAdGroups(lists, format, o.orders);
     if (!o.quiet)

@@ -76,14 +76,18 @@ Keywords for search ads (one row per keyword and match type):
   --status go with positive keywords only. Counts, sizes and the selection
   below are in rows; a file's head belongs to its first row. A run whose
   rows would hold what the platform refuses (in a Google Ads keyword: , ! @
-  % ^ * ( ) = { } ; ~ ` < > ? \ |) or a cell that a spreadsheet runs as a
-  formula (one starting with = + - @) is refused before anything is opened,
-  naming the list and line: exit 1, or 2 for an option's value.
+  % ^ * ( ) = { } ; ~ ` < > ? \ |), a byte that is not UTF-8 (the files are
+  UTF-8: name a list's encoding with --encoding) or a cell that a
+  spreadsheet runs as a formula (one starting with = + - @) is refused
+  before anything is opened, naming the list and line: exit 1, or 2 for an
+  option's value.
 
 Tables: a LIST named *.csv, *.tsv, *.xlsx or *.ods (in any case) is a table,
 and one of its columns is the list; every other name is one keyword per
-line, commas and tabs included. CSV and TSV text is read as above, then as
-RFC 4180 CSV (comma, semicolon or tab, whichever the rows agree on); rows
+line, commas and tabs included. CSV and TSV text is read as above; text
+that is not UTF-8 is then decoded from the encoding it is found to be in
+(told: read as WINDOWS-1252), or kept as it is when none fits (told); then
+it is read as RFC 4180 CSV (comma, semicolon or tab, whichever the rows agree on); rows
 above the header row (the first with two cells filled) are left out, and
 so are the column's empty cells (told). A table of one column is read
 from its first row unless that row is a keyword header or --column names it.
@@ -100,6 +104,12 @@ from its first row unless that row is a keyword header or --column names it.
       --sheet=SHEET      read the sheet SHEET of every workbook LIST (.xlsx,
                          .ods; default: its first sheet)
       --sheet=K:SHEET    the same for LIST number K alone
+      --encoding=NAME    read every LIST but workbooks as text in NAME (any
+                         name iconv knows: WINDOWS-1252, ISO-8859-15,
+                         KOI8-R, SHIFT_JIS, UTF-16LE ...), decoded to UTF-8
+                         before the rules above; bytes that are no character
+                         of it fail, naming the line and byte
+      --encoding=K:NAME  the same for LIST number K alone
 
 Tidying (each list as it is read, before anything is counted):
       --trim             cut spaces and tabs from both ends of every line and

@@ -7,6 +7,8 @@
 #include "failure.h"
 #include "messages.h"
 #include "table_reading.h"
+#include "tables/file_text.h"
+#include "tables/legacy_encoding.h"
 #include "tidy_note.h"
 
 #include <algorithm>
@@ -66,45 +68,46 @@ struct ReadList {
     std::vector<std::string> notes;
 };
 
-// A table's text: the bytes as every list is read as text (a mark dropped,
-// UTF-16 decoded, the text ended at a NUL), in place of the bytes unless
-// they were decoded, since a CSV can be large.
-std::string tableText(std::string bytes, const std::string& name, ReadList& read)
+// A table's text: its bytes read as text (tables/file_text.h), their
+// encoding detected unless one is stated.
+std::string tableText(std::string bytes, const std::string& name, const std::optional<std::string>& encoding,
+                      ReadList& read)
 {
     try {
-        const ListText text(bytes);
-        read.notes = text.reading().notes();
-        if (text.reading().encoding == ListEncoding::Utf16Le || text.reading().encoding == ListEncoding::Utf16Be)
-            return std::string(text.bytes());
-        const auto start = static_cast<std::size_t>(text.bytes().data() - bytes.data());
-        bytes.resize(start + text.bytes().size());
-        bytes.erase(0, start);
-        return bytes;
+        FileText text = quorlen::tableText(std::move(bytes), encoding);
+        read.notes = std::move(text.notes);
+        return std::move(text.text);
     } catch (const EngineError& e) {
+        throw Failure(name + ": " + e.what());
+    } catch (const EncodingError& e) {
         throw Failure(name + ": " + e.what());
     }
 }
 
 // One LIST: a table's column when it is named as one (standard input never
 // is), else one keyword per line. The file's bytes are dropped once split.
-ReadList readList(const std::string& name, const TableChoice& choice, ListPlace place, const Environment& env)
+ReadList readList(const std::string& name, const TableChoice& choice, const std::optional<std::string>& encoding,
+                  ListPlace place, const Environment& env)
 {
     ReadList read;
     const auto kind = name == "-" ? std::nullopt : tableKind(name);
     if (kind) {
         TableList table = isWorkbook(*kind)
                               ? readWorkbookList(name, *kind, choice, place)
-                              : readTextTable(tableText(readBytes(name, env), name, read), *kind, name, choice, place);
+                              : readTextTable(tableText(readBytes(name, env), name, encoding, read), *kind, name, choice,
+                                              place);
         read.lines = std::move(table.lines);
         if (!table.note.empty())
             read.notes.push_back(std::move(table.note));
         return read;
     }
     try {
-        KeywordList list = keywordList(readBytes(name, env));
+        KeywordList list = keywordList(listBytes(readBytes(name, env), encoding));
         read.lines = std::move(list.lines);
         read.notes = list.reading.notes();
     } catch (const EngineError& e) {
+        throw Failure(name + ": " + e.what());
+    } catch (const EncodingError& e) {
         throw Failure(name + ": " + e.what());
     } catch (const std::length_error&) {
         throw Failure("Cannot open file " + name + ": more than 2147483647 lines");
@@ -148,7 +151,8 @@ ListColumns readLists(const Options& o, const Environment& env)
     ListColumns read;
     for (std::size_t k = 0; k < o.lists.size(); ++k) {
         const std::string& name = o.lists[k];
-        ReadList list = readList(name, k < o.tables.size() ? o.tables[k] : TableChoice{}, {k + 1, o.lists.size()}, env);
+        ReadList list = readList(name, k < o.tables.size() ? o.tables[k] : TableChoice{},
+                                 k < o.encodings.size() ? o.encodings[k] : std::nullopt, {k + 1, o.lists.size()}, env);
         for (const std::string& text : list.notes)
             note(name + ": " + text);
         PaddedLines lines = std::move(list.lines);

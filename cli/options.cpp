@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "encoding_options.h"
 #include "engine/core/mixed_radix.h"
 #include "help_text.h"
 #include "option_errors.h"
@@ -54,6 +55,7 @@ enum LongOnly : int {
     kCheck,
     kColumn,
     kSheet,
+    kEncoding,
 };
 
 constexpr option kLongOptions[] = {
@@ -89,6 +91,7 @@ constexpr option kLongOptions[] = {
     {"check", no_argument, nullptr, kCheck},
     {"column", required_argument, nullptr, kColumn},
     {"sheet", required_argument, nullptr, kSheet},
+    {"encoding", required_argument, nullptr, kEncoding},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {"trim", no_argument, nullptr, kTrim},
@@ -126,6 +129,7 @@ Parsed parseOptions(std::span<const std::string> args)
     bool help = false, version = false, count = false, size = false, check = false;
     RowOptionsGiven given;
     TableOptions tables;
+    EncodingOptions encodings;
     try {
         for (;;) {
             const int c = ::getopt_long(argc, argv.data(), ":o:j:hq", kLongOptions, nullptr);
@@ -173,6 +177,7 @@ Parsed parseOptions(std::span<const std::string> args)
             case kCheck: check = true; break;
             case kColumn: tables.addColumn(value); break;
             case kSheet: tables.addSheet(value); break;
+            case kEncoding: encodings.add(value); break;
             default:
                 throw UsageError(optionError(kLongOptions, c, optopt, argv[static_cast<std::size_t>(optind - 1)]));
             }
@@ -200,6 +205,7 @@ Parsed parseOptions(std::span<const std::string> args)
         o.selection = selectionOf(part, skip, limit);
         checkRows(o, given);
         o.tables = tables.resolve(o.lists);
+        o.encodings = encodings.resolve(o.lists);
     } catch (const UsageError& e) {
         return usageExit(e.what());
     } catch (const TableOptionError& e) {

@@ -24,6 +24,7 @@ enum class Progress { Auto, On, Off };
 struct Options {
     std::vector<std::string> lists;  // keyword files in column order; "-" is standard input
     std::vector<TableChoice> tables; // one per LIST: the column and sheet a table LIST is read with
+    std::vector<std::optional<std::string>> encodings; // one per LIST: the encoding --encoding states for it
     std::optional<std::string> output; // standard output when absent
     bool append = false;
     bool force = false;

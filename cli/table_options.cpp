@@ -7,22 +7,14 @@
 
 namespace quorlen::cli {
 
-namespace {
-
-// "K:VALUE" with K a LIST's position (one digit, 1 to 5) targets that LIST;
-// anything else is a value for every table LIST. A header that itself
-// starts so is named with its LIST's position in front ("1:2:30").
-struct Targeted {
-    std::optional<std::size_t> list;
-    std::string_view value;
-};
-
 Targeted targeted(std::string_view text)
 {
     if (text.size() >= 2 && text[1] == ':' && text[0] >= '1' && static_cast<std::size_t>(text[0] - '0') <= kMaxColumns)
         return {static_cast<std::size_t>(text[0] - '0'), text.substr(2)};
     return {std::nullopt, text};
 }
+
+namespace {
 
 std::string optionText(const char* option, std::size_t list, const std::string& value)
 {

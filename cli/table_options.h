@@ -17,6 +17,15 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// "K:VALUE" with K a LIST's position (one digit, 1 to 5) targets that LIST;
+// anything else is a value for every LIST it applies to. A value that
+// itself starts so is given with its LIST's position in front ("1:2:30").
+struct Targeted {
+    std::optional<std::size_t> list;
+    std::string_view value;
+};
+Targeted targeted(std::string_view text);
+
 // How one table LIST is read: its column (by header or number; the keyword
 // column's guess when absent) and a workbook's sheet (the first when absent).
 struct TableChoice {

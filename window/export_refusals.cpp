@@ -45,9 +45,12 @@ std::optional<std::string> refusedTextProblem(const ExportColumns& columns, cons
     const auto refused = findRefusedText(columns.lines, format, orders);
     if (!refused)
         return std::nullopt;
+    // The window states no encoding: a list it read as bytes is mended by
+    // saving it as UTF-8.
     return refusalMessage(*refused, windowColumnNames(columns),
                           "remove the match-type notation (the column's menu: Remove match-type notation); "
-                          "choose the match types under Match types");
+                          "choose the match types under Match types")
+         + (refused->notUtf8 ? "; save the list as UTF-8 and load it again" : "");
 }
 
 } // namespace quorlen

@@ -3,7 +3,7 @@
 #include "busy_cursor.h"
 #include "column_dialog.h"
 #include "engine/core/engine_error.h"
-#include "engine/lists/list_text.h"
+#include "tables/file_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,18 +23,14 @@ TableFile openTable(const QString& path, TableKind kind, std::vector<std::string
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (isWorkbook(kind))
         return TableFile::openWorkbook(QFile::encodeName(absolute).toStdString(), kind);
-    std::string bytes = readFileBytes(path);
-    std::string text;
+    FileText text;
     try {
-        const ListText reading(bytes);
-        notes = reading.reading().notes();
-        // Most files are plain UTF-8 and read whole: no copy of them.
-        const bool whole = reading.bytes().data() == bytes.data() && reading.bytes().size() == bytes.size();
-        text = whole ? std::move(bytes) : std::string(reading.bytes());
+        text = tableText(readFileBytes(path));
     } catch (const EngineError& e) {
         throw cannotRead(path, e.what());
     }
-    return TableFile::fromContents(std::move(text), kind, absolute.toStdString());
+    notes = std::move(text.notes);
+    return TableFile::fromContents(std::move(text.text), kind, absolute.toStdString());
 }
 
 // As the command line tells it: the column by header, else by number.

@@ -23,18 +23,6 @@ constexpr std::string_view kUtf32BeMark = "\0\0\xFE\xFF"sv;
 // few keywords, so the look costs nothing however long the list.
 constexpr std::size_t kSniffBytes = 256;
 
-// The line, from 1, that the text after `before` starts on: CR LF, a lone CR
-// and a lone LF each end a line, as the split into lines has it.
-std::size_t lineAfter(std::string_view before)
-{
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        const bool crLf = before[i] == '\r' && i + 1 < before.size() && before[i + 1] == '\n';
-        line += (before[i] == '\n' || (before[i] == '\r' && !crLf)) ? 1u : 0u;
-    }
-    return line;
-}
-
 // Whether the start of a file without a mark is plainly UTF-16. Text in a
 // byte encoding holds no NUL, while UTF-16 holds one in the high byte of
 // every ASCII character (spaces and line ends even in Cyrillic or CJK text):
@@ -103,6 +91,16 @@ std::string decodeUtf16(std::string_view units, bool bigEndian, std::optional<st
 }
 
 } // namespace
+
+std::size_t lineAfter(std::string_view before)
+{
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const bool crLf = before[i] == '\r' && i + 1 < before.size() && before[i + 1] == '\n';
+        line += (before[i] == '\n' || (before[i] == '\r' && !crLf)) ? 1u : 0u;
+    }
+    return line;
+}
 
 std::ostream& operator<<(std::ostream& out, ListEncoding encoding)
 {

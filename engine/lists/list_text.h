@@ -36,6 +36,10 @@ struct ListReading {
 
 std::ostream& operator<<(std::ostream& out, const ListReading& reading);
 
+// The line, from 1, that the text after `before` starts on: CR LF, a lone CR
+// and a lone LF each end a line, as the split into lines has it.
+std::size_t lineAfter(std::string_view before);
+
 // The text of a list's bytes, the one way every list comes in: a UTF-8
 // byte-order mark is a signature and is dropped; UTF-16 behind its mark is
 // decoded to UTF-8; the text ends at the first NUL (U+0000 in UTF-16); every

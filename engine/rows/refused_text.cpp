@@ -2,6 +2,7 @@
 
 #include "engine/limits/keyword_limits.h"
 #include "engine/limits/keyword_shape.h"
+#include "engine/core/utf8_validity.h"
 
 #include <algorithm>
 #include <string_view>
@@ -63,6 +64,20 @@ std::optional<RefusedText> keywordCharacter(std::string_view text, const std::ve
             if (rule.refuses(c))
                 return RefusedText{{}, 0, 0, shown(c), "holds " + shown(c) + std::string(rule.why)};
     return std::nullopt;
+}
+
+// A text in a file the platforms read as UTF-8 that is not UTF-8: the
+// first byte of it that is not, by value and place ("byte 0xE9 at byte 4").
+std::optional<RefusedText> notUtf8(std::string_view text)
+{
+    const auto bad = firstInvalidUtf8(text);
+    if (!bad)
+        return std::nullopt;
+    const std::string byte = "byte " + hexByte(text[*bad]);
+    return RefusedText{{}, 0, 0, byte,
+                       "holds " + byte + " at byte " + std::to_string(*bad + 1)
+                           + ", which is not UTF-8, as the platforms' files must be",
+                       true};
 }
 
 // `what` the text would start, or nothing for a name given as it is.
@@ -143,16 +158,18 @@ std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& colum
     const bool file = format.file != FileFormat::Lines;
     const std::vector<KeywordRule> rules = keywordRules(format);
     using Source = RefusedText::Source;
+    const auto encoded = [&](std::string_view text) { return file ? notUtf8(text) : std::nullopt; };
     if (file && !format.campaignColumn)
-        if (auto r = formulaStart(format.campaign))
+        if (auto r = encoded(format.campaign); r || (r = formulaStart(format.campaign)))
             return at(*r, Source::Campaign);
     if (file && !format.adGroupColumn)
-        if (auto r = formulaStart(format.adGroup); r || (r = longAdGroup(format, format.adGroup)))
+        if (auto r = encoded(format.adGroup);
+            r || (r = formulaStart(format.adGroup)) || (r = longAdGroup(format, format.adGroup)))
             return at(*r, Source::AdGroup);
     // The separator stands only between two non-empty parts.
     const auto nonEmpty = std::count_if(columns.begin(), columns.end(), hasNonEmptyLine);
     if (nonEmpty >= 2)
-        if (auto r = keywordCharacter(format.line.separator, rules))
+        if (auto r = encoded(format.line.separator); r || (r = keywordCharacter(format.line.separator, rules)))
             return at(*r, Source::Separator);
 
     bool startsKeywords = true; // every column before this one has an empty line
@@ -160,8 +177,8 @@ std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& colum
         const PaddedLines& lines = columns[j];
         for (std::int32_t i = 0; i < lines.count(); ++i) {
             const std::string_view line = lines.line(i);
-            std::optional<RefusedText> r;
-            if (file && format.campaignColumn == j)
+            std::optional<RefusedText> r = encoded(line);
+            if (!r && file && format.campaignColumn == j)
                 r = formulaStart(line, "a campaign name");
             if (!r && file && format.adGroupColumn == j)
                 r = formulaStart(line, "an ad group name");

@@ -26,6 +26,7 @@ struct RefusedText {
     // The text is match-type notation pasted with a keyword, which the front
     // ends tell how to remove and how they choose match types instead.
     bool notation = false;
+    bool notUtf8 = false; // a byte that is not UTF-8, which the list's encoding stated would mend
 
     friend bool operator==(const RefusedText&, const RefusedText&) = default;
 };
@@ -35,6 +36,10 @@ struct RefusedText {
 // - the Google Ads file: a keyword holding a character of
 //   kGoogleAdsRefusedChars (keyword_shape.h), in a part or in the separator
 //   between two non-empty parts;
+// - both files: a keyword, campaign, ad group name or separator holding a
+//   byte that is not part of valid UTF-8, which the platforms read their
+//   files as (a list in a legacy encoding, read as bytes), before anything
+//   else in that text;
 // - both files: a keyword, campaign or ad group name starting with = + - @,
 //   a tab or CR. A keyword starts with its first non-empty part, so a
 //   column's lines start keywords only where every column before it has an

@@ -39,7 +39,7 @@ TEST_F(CliTest, OptionErrorsInGetoptsWords)
     const std::string all = " '--output' '--append' '--force' '--separator' '--prefix' '--suffix' '--line-end' '--part'"
                             " '--skip' '--limit' '--count' '--size' '--jobs' '--progress' '--no-progress' '--format'"
                             " '--match' '--negative' '--campaign' '--ad-group' '--ad-group-column' '--campaign-column' '--bid' '--final-url' '--status'"
-                            " '--no-ad-group-records' '--split' '--no-header' '--orders' '--check' '--column' '--sheet' '--help'"
+                            " '--no-ad-group-records' '--split' '--no-header' '--orders' '--check' '--column' '--sheet' '--encoding' '--help'"
                             " '--version' '--trim' '--lower' '--unique' '--tidy' '--strip-notation' '--quiet'";
     struct Case {
         std::vector<std::string> args;
@@ -90,7 +90,7 @@ TEST_F(CliTest, HelpAndVersion)
                                "--version", "--format", "--match", "--negative", "--campaign", "--campaign-column",
                                "--ad-group", "--ad-group-column", "--bid", "--final-url", "--status",
                                "--no-ad-group-records", "--no-header", "--split", "--check", "--orders", "--column",
-                               "--sheet", "Examples:"})
+                               "--sheet", "--encoding", "Examples:"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(run({"-h"}).out, help.out);
     const Outcome version = run({"--version"});

@@ -4,6 +4,7 @@
 
 #include "export_fixture.h"
 
+#include "ansi_text.h"
 #include "application.h"
 #include "engine/rows/file_head.h"
 #include "engine/rows/row_sequence.h"
@@ -252,6 +253,11 @@ void ExportFieldsTest::refusedTextIsToldBeforeAnythingOpens_data()
         << kMicrosoft << "a" << "x\n[y]" << DialogSetting(group)
         << QStringLiteral("column 3 line 2: holds \"[\", the notation of exact match; remove the match-type notation "
                           "(the column's menu: Remove match-type notation); choose the match types under Match types.");
+    // A Latin-1 list loaded as bytes: its byte, never mixed into a UTF-8 file.
+    QTest::newRow("a byte that is not UTF-8")
+        << kMicrosoft << "a" << quorlen::textFromBytes("x\nstra\xDF" "e") << DialogSetting(group)
+        << QStringLiteral("column 3 line 2: holds byte 0xDF at byte 5, which is not UTF-8, as the platforms' files "
+                          "must be; save the list as UTF-8 and load it again.");
     QTest::newRow("a quote in phrase match")
         << kMatchTypes << "a" << "x\n\"y\"" << DialogSetting([](ExportDialog& d) { tick(d, false, true, false); })
         << QStringLiteral("column 3 line 2: holds '\"', which marks phrase match in these lines.");

@@ -89,6 +89,12 @@ void Form1TablesTest::loadsTheChosenColumn_data()
     QTest::newRow("keyword planner as UTF-16")
         << "keyword_planner.csv" << "keyword_planner.csv" << true << plannerRow << planner
         << "keyword_planner.csv: read as UTF-16\nkeyword_planner.csv: column Keyword, 1 empty cell left out";
+    // A spreadsheet's CSV saved on a Western European Windows.
+    QTest::newRow("Windows-1252, semicolons")
+        << "windows1252.csv" << "w.csv" << false << "Keyword\tlaufschuhe herren; stra\u00dfenschuhe; gr\u00f6\u00dfe 44 schuhe"
+        << Lines{"laufschuhe herren", "stra\xC3\x9F" "enschuhe", "gr\xC3\xB6\xC3\x9F" "e 44 schuhe",
+                 "caf\xC3\xA9 cr\xC3\xA8me tasse", "wanderschuhe; wasserdicht", "fr\xC3\xBChjahr sneaker"}
+        << "w.csv: read as WINDOWS-1252";
     QTest::newRow("quoted CSV fields") << "quoted.csv" << "quoted.csv" << false
                                        << "Keyword\tshoes, red; 12\" pizza; two lines"
                                        << Lines{"shoes, red", "12\" pizza", "two lines", "plain"} << QString();

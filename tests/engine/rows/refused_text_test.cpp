@@ -94,6 +94,15 @@ std::string tooLong(std::size_t chars)
 
 using testing_support::times;
 
+std::optional<RefusedText> notUtf8(Source source, std::size_t column, std::int32_t line, std::string byte,
+                                   std::size_t place)
+{
+    return RefusedText{source, column, line, "byte " + byte,
+                       "holds byte " + byte + " at byte " + std::to_string(place)
+                           + ", which is not UTF-8, as the platforms' files must be",
+                       true};
+}
+
 struct Case {
     const char* name;
     std::vector<Lines> columns;
@@ -174,6 +183,26 @@ INSTANTIATE_TEST_SUITE_P(
              at(Source::Line, 1, 0, "\"]\"", "holds \"]\", which marks exact match in these lines")},
         Case{"ExactLinesTakeQuotes", {{"say \"hi\""}}, lines({MatchType::Exact}), Given, std::nullopt},
         Case{"LinesAreNoSpreadsheet", {{"=a", "-b", "a,b"}}, lines({MatchType::Broad}), Given, std::nullopt},
+        // Bytes of a legacy encoding, read as they stand, never reach a
+        // platform's file, which is UTF-8; lines written as text keep them.
+        Case{"Latin1KeywordInGoogle", {{"cafe", "caf\xE9 cr\xE8me"}}, google(), Given,
+             notUtf8(Source::Line, 0, 1, "0xE9", 4)},
+        Case{"Latin1KeywordInMicrosoft", {{"a"}, {"b", "\xFC" "ber"}}, microsoft(), Given,
+             notUtf8(Source::Line, 1, 1, "0xFC", 1)},
+        Case{"NotUtf8BeforeAFormula", {{"-caf\xE9"}}, microsoft(), Given, notUtf8(Source::Line, 0, 0, "0xE9", 5)},
+        Case{"CutShortSequence", {{"ok \xC3"}}, google(), Given, notUtf8(Source::Line, 0, 0, "0xC3", 4)},
+        Case{"OverlongSlash", {{"a\xC0\xAF"}}, google(), Given, notUtf8(Source::Line, 0, 0, "0xC0", 2)},
+        Case{"EncodedSurrogate", {{"\xED\xA0\x80"}}, google(), Given, notUtf8(Source::Line, 0, 0, "0xED", 1)},
+        Case{"Utf8Passes", {{"caf\u00E9", "\u0448\u0438\u043D\u044B", "\U0001F45F"}}, google(), Given, std::nullopt},
+        Case{"Latin1Campaign", {{"a"}}, microsoft("Fr\xFChjahr"), Given, notUtf8(Source::Campaign, 0, 0, "0xFC", 3)},
+        Case{"Latin1AdGroup", {{"a"}}, google("c", "Caf\xE9"), Given, notUtf8(Source::AdGroup, 0, 0, "0xE9", 4)},
+        Case{"Latin1Separator", {{"a"}, {"b"}}, separatedBy(microsoft(), "\xA0"), Given,
+             notUtf8(Source::Separator, 0, 0, "0xA0", 1)},
+        Case{"Latin1AdGroupFromAColumn", {{"a"}, {"Caf\xE9"}}, named(microsoft(), {}, 1), Given,
+             notUtf8(Source::Line, 1, 0, "0xE9", 4)},
+        Case{"MatchTypeLinesKeepTheirBytes", {{"caf\xE9"}}, lines({MatchType::Phrase, MatchType::Exact}), Given,
+             std::nullopt},
+        Case{"BareLinesKeepTheirBytes", {{"caf\xE9"}}, lines({}), Given, std::nullopt},
         Case{"BareLinesRefuseNothing", {{"\"[=a]\""}}, lines({}), Given, std::nullopt}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
