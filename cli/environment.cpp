@@ -11,6 +11,7 @@ namespace {
 
 unsigned usableCores()
 {
+#if !defined(__EMSCRIPTEN__) // WebAssembly has no affinity to ask
     cpu_set_t set;
     CPU_ZERO(&set);
     if (::sched_getaffinity(0, sizeof set, &set) == 0) {
@@ -18,6 +19,7 @@ unsigned usableCores()
         if (n > 0)
             return static_cast<unsigned>(n);
     }
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 

@@ -1,5 +1,6 @@
 #include "engine/limits/row_limits.h"
 
+#include "engine/core/memory_size.h"
 #include "engine/limits/kept_limits.h"
 #include "engine/rows/kept_combinations.h"
 
@@ -69,13 +70,13 @@ LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& fo
     LimitCounts counts;
     WideCount start; // the order's first row
     for (std::uint64_t order = 0; order < kept.size() && start < end; ++order) {
-        const WideCount stop = start + WideCount(types) * kept[order].all().combinations;
+        const WideCount stop = start + WideCount(types) * kept[heldSize(order)].all().combinations;
         if (rows.first < stop && start < stop) {
             if (beforeEachOrder)
                 beforeEachOrder();
             const WideCount from = rows.first > start ? rows.first - start : WideCount();
             const WideCount to = min(end, stop) - start;
-            counts = counts + limits.rows(columnOrder(k, order), kept[order], types, {from, to - from});
+            counts = counts + limits.rows(columnOrder(k, order), kept[heldSize(order)], types, {from, to - from});
         }
         start = stop;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/memory_size.h"
 #include "engine/core/padded_lines.h"
 #include "engine/core/wide_count.h"
 #include "engine/sequence/combination_columns.h"
@@ -26,7 +27,7 @@ public:
     std::size_t column() const { return column_; }
     const char* data(std::uint32_t i) const { return bytes_.data() + starts_[i]; }
     std::uint64_t length(std::uint32_t i) const { return starts_[i + 1] - starts_[i]; }
-    std::string_view entry(std::uint32_t i) const { return {data(i), length(i)}; }
+    std::string_view entry(std::uint32_t i) const { return {data(i), heldSize(length(i))}; }
 
     // The name bytes of combinations [0, n), n up to the count.
     WideCount bytesBefore(const CombinationColumns& keywords, const WideCount& n) const;

@@ -1,5 +1,6 @@
 #include "engine/rows/ordered_rows.h"
 
+#include "engine/core/memory_size.h"
 #include "engine/rows/file_head.h"
 #include "engine/rows/kept_rows.h"
 
@@ -20,7 +21,7 @@ OrderedRows::OrderedRows(std::vector<PaddedLines> columns, const RowFormat& form
         header_ = fileHead(columns_.inOrder(columnOrder(columns_.size(), 0)), format);
     }
     const std::uint64_t count = columnOrderCount(columns_.size());
-    orders_.reserve(count);
+    orders_.reserve(heldSize(count));
     rowStarts_.assign(1, WideCount());
     byteStarts_.assign(1, WideCount());
     for (std::uint64_t order = 0; order < count; ++order) {
@@ -36,7 +37,7 @@ OrderedRows::Place OrderedRows::placeOf(const WideCount& n) const
 {
     const auto after = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), n);
     const auto order = static_cast<std::uint64_t>(after - rowStarts_.begin() - 1);
-    return {order, n - rowStarts_[order]};
+    return {order, n - rowStarts_[heldSize(order)]};
 }
 
 WideCount OrderedRows::bytesBefore(const WideCount& n) const
@@ -46,7 +47,7 @@ WideCount OrderedRows::bytesBefore(const WideCount& n) const
     if (n.isZero())
         return {};
     const Place p = placeOf(n);
-    WideCount bytes = WideCount(header_.size()) + byteStarts_[p.order];
+    WideCount bytes = WideCount(header_.size()) + byteStarts_[heldSize(p.order)];
     if (!p.row.isZero())
         bytes += bytesWithin(p.order, p.row);
     return bytes;
@@ -54,7 +55,7 @@ WideCount OrderedRows::bytesBefore(const WideCount& n) const
 
 WideCount OrderedRows::bytesWithin(std::uint64_t order, const WideCount& row) const
 {
-    const KeptCombinations& kept = orders_[order];
+    const KeptCombinations& kept = orders_[heldSize(order)];
     if (kept.keepsAll())
         return sequenceOf(order)->bytesBefore(row);
     // The kept combinations before the row's own, then its own rows before it.
@@ -88,7 +89,7 @@ char* OrderedRows::form(const WideCount& first, std::uint64_t count, char* out) 
                                                 nonEmptyLast = nonEmptyLastOf(p.order);
                                             return *nonEmptyLast;
                                         }};
-            out = formKeptRows(rows, orders_[p.order], weights_.types, p.row, take, out);
+            out = formKeptRows(rows, orders_[heldSize(p.order)], weights_.types, p.row, take, out);
         }
         count -= take;
         ++p.order;

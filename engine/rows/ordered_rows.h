@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/line_source.h"
+#include "engine/core/memory_size.h"
 #include "engine/core/padded_lines.h"
 #include "engine/core/wide_count.h"
 #include "engine/rows/kept_combinations.h"
@@ -48,7 +49,10 @@ public:
 
     std::uint64_t orderCount() const { return orders_.size(); }
     // The rows order `order` writes (none when an earlier one wrote them all).
-    WideCount rowsOfOrder(std::uint64_t order) const { return rowStarts_.at(order + 1) - rowStarts_[order]; }
+    WideCount rowsOfOrder(std::uint64_t order) const
+    {
+        return rowStarts_.at(heldSize(order + 1)) - rowStarts_[heldSize(order)];
+    }
 
 private:
     // Orders kept built: the jobs work in one order, or two where they

@@ -1,6 +1,7 @@
 #include "engine/rows/row_sequence.h"
 
 #include "engine/core/block_copy.h"
+#include "engine/core/memory_size.h"
 #include "engine/rows/file_head.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ char* formAnyRows(char* at, const RowRun& r)
     const std::uint64_t* starts = run.starts();
     for (std::uint32_t i = run.from; i < run.to; ++i) {
         const std::uint64_t begin = Whole ? starts[i] : run.begin(i);
-        const std::uint64_t size = starts[i + 1] - begin;
+        const std::size_t size = heldSize(starts[i + 1] - begin);
         for (std::size_t t = 0; t < r.typeCount; ++t) {
             at = copyInBlocks(at, r.leads[t].data(), r.leads[t].size());
             at = copyInBlocks(at, entries + begin, size);
@@ -109,7 +110,7 @@ template <typename B, std::size_t Types, std::size_t EntryBlocks, bool Whole>
     const std::uint32_t to = run.to;
     for (std::uint32_t i = run.from; i < to; ++i) {
         const std::uint64_t begin = Whole ? starts[i] : run.begin(i);
-        const std::uint64_t size = starts[i + 1] - begin;
+        const std::size_t size = heldSize(starts[i + 1] - begin);
         const char* entry = entries + begin;
         for (std::size_t t = 0; t < Types; ++t) {
             at = B::copyAll(at, leads[t], leadSizes[t]);
@@ -142,7 +143,7 @@ template <typename B, std::size_t EntryBlocks, bool Whole>
 template <typename B, bool Whole>
 [[gnu::always_inline]] inline char* formRowsIn(char* at, const RowRun& r)
 {
-    const std::size_t blocks = B::count(r.run->longestEntry());
+    const std::size_t blocks = B::count(heldSize(r.run->longestEntry()));
     if (blocks <= 1)
         return formRowsFor<B, 1, Whole>(at, r);
     if (B::size * 2 <= kLinePadding && blocks == 2)
@@ -241,7 +242,7 @@ WideCount RowSequence::bytesBefore(const WideCount& n) const
     bytes += combinations * WideCount(constantsPerCombination_)
              + WideCount(k) * (keywords_->bytesBefore(combinations) + nameBytesBefore(combinations));
     if (split.remainder > 0)
-        bytes += rowBytes(combinations, split.remainder);
+        bytes += rowBytes(combinations, heldSize(split.remainder));
     return bytes;
 }
 
@@ -263,17 +264,17 @@ char* RowSequence::form(const WideCount& first, std::uint64_t count, char* out) 
     WideCount combination = split.quotient;
     if (split.remainder > 0) {
         const std::uint64_t take = std::min<std::uint64_t>(k - split.remainder, count);
-        out = formRows(combination, 1, split.remainder, split.remainder + take, out);
+        out = formRows(combination, 1, heldSize(split.remainder), heldSize(split.remainder + take), out);
         combination += WideCount(1);
         count -= take;
     }
     if (const std::uint64_t whole = count / k; whole > 0) {
-        out = formRows(combination, whole, 0, k, out);
+        out = formRows(combination, whole, 0, heldSize(k), out);
         combination += WideCount(whole);
         count -= whole * k;
     }
     if (count > 0)
-        out = formRows(combination, 1, 0, count, out);
+        out = formRows(combination, 1, 0, heldSize(count), out);
     return out;
 }
 
@@ -331,13 +332,13 @@ char* RowSequence::formRows(const WideCount& combination, std::uint64_t combinat
         const bool whole = run.keepsSeparators();
         for (std::uint32_t i = run.from; i < run.to; ++i) {
             const std::uint64_t begin = whole ? starts[i] : run.begin(i);
-            const std::uint64_t size = starts[i + 1] - begin;
+            const std::size_t size = heldSize(starts[i + 1] - begin);
             for (std::size_t t = 0; t < types; ++t) {
                 at = copyInBlocks(at, leads[t].data(), leads[t].size());
-                at = copyInBlocks(at, first->data(i), first->length(i));
+                at = copyInBlocks(at, first->data(i), heldSize(first->length(i)));
                 at = copyInBlocks(at, middles[t].data(), middles[t].size());
                 if (second) {
-                    at = copyInBlocks(at, second->data(i), second->length(i));
+                    at = copyInBlocks(at, second->data(i), heldSize(second->length(i)));
                     at = copyInBlocks(at, tails[t].data(), tails[t].size());
                 }
                 at = copyInBlocks(at, entries + begin, size);

@@ -1,5 +1,7 @@
 #include "engine/sequence/combination_columns.h"
 
+#include "engine/core/memory_size.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -124,8 +126,8 @@ void CombinationColumns::rebuildHead(Head& head, const Digits& digits, std::size
         const Column& c = columns_[j];
         const std::size_t at = j == 0 ? head.leadSize : head.ends[j - 1];
         const bool emptyBefore = j == 0 || head.empty[j - 1];
-        std::size_t begin = c.starts[digits[j]];
-        const std::size_t end = c.starts[digits[j] + 1];
+        std::size_t begin = heldSize(c.starts[digits[j]]);
+        const std::size_t end = heldSize(c.starts[digits[j] + 1]);
         const bool emptyPart = end == begin;
         if (!emptyPart && !separatorBefore(emptyBefore, emptyPart))
             begin += separator_; // drop the stored one

@@ -1,6 +1,7 @@
 #include "engine/sequence/combination_sequence.h"
 
 #include "engine/core/block_copy.h"
+#include "engine/core/memory_size.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -60,10 +61,10 @@ template <typename B, bool Whole>
         const std::uint64_t begin = Whole ? starts[i] : run.begin(i);
         if constexpr (B::size == kLinePadding) {
             at = B::copyAll(at, head, headSize);
-            at = B::copyAll(at, entries + begin, starts[i + 1] - begin);
+            at = B::copyAll(at, entries + begin, heldSize(starts[i + 1] - begin));
         } else {
             at = copyInBlocks(at, head, headSize);
-            at = copyInBlocks(at, entries + begin, starts[i + 1] - begin);
+            at = copyInBlocks(at, entries + begin, heldSize(starts[i + 1] - begin));
         }
     }
     return at;
@@ -92,7 +93,7 @@ template <typename B, std::size_t EntryBlocks, bool Whole>
 template <typename B, bool Whole>
 [[gnu::always_inline]] inline char* formRunIn(char* at, const Stretch& run)
 {
-    const std::size_t blocks = B::count(run.longestEntry());
+    const std::size_t blocks = B::count(heldSize(run.longestEntry()));
     if (blocks <= 1)
         return formRunOf<B, 1, Whole>(at, run);
     if (B::size * 2 <= kLinePadding && blocks == 2)

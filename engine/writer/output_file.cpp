@@ -1,6 +1,7 @@
 #include "engine/writer/output_file.h"
 
 #include "engine/core/engine_error.h"
+#include "engine/core/portable_memory.h"
 #include "engine/writer/write_fully.h"
 
 #include <cerrno>
@@ -14,7 +15,7 @@ OutputFile::OutputFile(std::string path)
     : path_(std::move(path))
     // Before the open: a constructor that throws runs no destructor, so a
     // failed allocation after it would leave the descriptor open.
-    , buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + kLinePadding))
+    , buffer_(makeUninitialisedArray<char>(kBufferSize + kLinePadding))
 {
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)

@@ -1,5 +1,6 @@
 #include "engine/writer/sequence_writer.h"
 
+#include "engine/core/joining_thread.h"
 #include "engine/writer/block_buffer.h"
 #include "engine/writer/block_cursor.h"
 #include "engine/writer/block_lines.h"
@@ -159,7 +160,7 @@ private:
 // to spare, the jobs that did start (the caller's at least) do all the work.
 void runJobs(BlockPipeline& pipeline, BlockBuffers& buffers, unsigned jobs)
 {
-    std::vector<std::jthread> helpers;
+    std::vector<JoiningThread> helpers;
     try {
         buffers.forJobs(jobs);
         helpers.reserve(jobs);
