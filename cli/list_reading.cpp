@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -29,8 +30,11 @@ std::string readAll(int fd, const std::string& name, const Environment& env)
     // (standard input, a pipe) in growing steps.
     struct stat st {};
     std::size_t step = std::size_t{64} << 10;
+    // One byte more than the file, so the read that finds the end takes no
+    // second buffer.
+    std::optional<std::size_t> whole;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        step = static_cast<std::size_t>(st.st_size) + 1;
+        whole = step = static_cast<std::size_t>(st.st_size) + 1;
     std::string bytes;
     for (;;) {
         stopIfAsked(env); // a terminal or a pipe may keep the reader waiting
@@ -45,7 +49,10 @@ std::string readAll(int fd, const std::string& name, const Environment& env)
             throw Failure("Cannot open file " + name + ": " + reason(error));
         if (n == 0)
             return bytes;
-        step = std::max(step, bytes.size());
+        // A regular file comes in reads of at most 2 GiB until it is whole;
+        // one that grows while it is read, and anything else, in growing
+        // steps.
+        step = whole && bytes.size() < *whole ? *whole - bytes.size() : std::max(step, bytes.size());
     }
 }
 
@@ -66,25 +73,6 @@ struct ReadList {
     std::vector<std::string> notes;
 };
 
-// A table's text: the bytes as every list is read as text (a mark dropped,
-// UTF-16 decoded, the text ended at a NUL), in place of the bytes unless
-// they were decoded, since a CSV can be large.
-std::string tableText(std::string bytes, const std::string& name, ReadList& read)
-{
-    try {
-        const ListText text(bytes);
-        read.notes = text.reading().notes();
-        if (text.reading().encoding == ListEncoding::Utf16Le || text.reading().encoding == ListEncoding::Utf16Be)
-            return std::string(text.bytes());
-        const auto start = static_cast<std::size_t>(text.bytes().data() - bytes.data());
-        bytes.resize(start + text.bytes().size());
-        bytes.erase(0, start);
-        return bytes;
-    } catch (const EngineError& e) {
-        throw Failure(name + ": " + e.what());
-    }
-}
-
 // One LIST: a table's column when it is named as one (standard input never
 // is), else one keyword per line. The file's bytes are dropped once split.
 ReadList readList(const std::string& name, const TableChoice& choice, ListPlace place, const Environment& env)
@@ -92,12 +80,10 @@ ReadList readList(const std::string& name, const TableChoice& choice, ListPlace 
     ReadList read;
     const auto kind = name == "-" ? std::nullopt : tableKind(name);
     if (kind) {
-        TableList table = isWorkbook(*kind)
-                              ? readWorkbookList(name, *kind, choice, place)
-                              : readTextTable(tableText(readBytes(name, env), name, read), *kind, name, choice, place);
+        TableList table = isWorkbook(*kind) ? readWorkbookList(name, *kind, choice, place, env)
+                                            : readTextTable(readBytes(name, env), *kind, name, choice, place, env);
         read.lines = std::move(table.lines);
-        if (!table.note.empty())
-            read.notes.push_back(std::move(table.note));
+        read.notes = std::move(table.notes);
         return read;
     }
     try {
