@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -357,6 +358,38 @@ std::optional<std::size_t> sepLineEnd(std::string_view text)
     return end;
 }
 
+// Whether each of the first rows (two or more) holds some ASCII punctuation
+// mark the same number of times, as rows split by a delimiter that none of
+// the candidates is would: a list of one column has no such mark.
+bool looksDelimited(std::string_view text)
+{
+    std::array<std::size_t, 128> first{};
+    std::array<bool, 128> same{};
+    same.fill(true);
+    std::size_t rows = 0;
+    for (std::size_t at = 0; at < text.size() && rows < 200;) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        end = end == std::string_view::npos ? text.size() : end;
+        std::array<std::size_t, 128> counts{};
+        for (std::size_t i = at; i < end; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c < 128 && std::ispunct(c) != 0 && c != '"')
+                ++counts[c];
+        }
+        if (end > at) {
+            for (std::size_t k = 0; k < counts.size(); ++k)
+                same[k] = same[k] && (rows == 0 || counts[k] == first[k]);
+            if (rows++ == 0)
+                first = counts;
+        }
+        at = end + 1;
+    }
+    for (std::size_t k = 0; k < first.size(); ++k)
+        if (rows >= 2 && same[k] && first[k] > 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 CsvLayout csvLayout(std::string_view text, const ReadStop& stop)
@@ -379,6 +412,8 @@ CsvLayout csvLayout(std::string_view text, const ReadStop& stop)
             bestScore = counts.matching;
         }
     }
+    if (bestScore == 0)
+        best.split = !looksDelimited(text);
     return best;
 }
 

@@ -20,8 +20,9 @@ struct CsvLayout {
     CsvLayout(char d = ',', std::size_t from = 0) : delimiter(d), start(from) {}
     char delimiter;
     std::size_t start;
-    // False when no delimiter split the rows into the header row's columns:
-    // the text is read as one column, and the reader should be told.
+    // False when no candidate split the rows, yet each of the first rows
+    // holds some other mark as often as the next (`red shoes|10`): the
+    // text is read as one column, and the reader should be told.
     bool split = true;
 };
 

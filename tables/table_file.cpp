@@ -83,7 +83,7 @@ TableFile TableFile::fromContents(std::string contents, TableKind kind, std::str
     TableFile file(std::move(name), std::move(head));
     file.text_ = std::move(contents);
     file.layout_ = layout;
-    if (!layout.split && file.table_.rowCount() > 1)
+    if (!layout.split)
         file.notes_.emplace_back("no delimiter found; read as one column");
     return file;
 }
