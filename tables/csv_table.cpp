@@ -53,6 +53,8 @@ public:
             const char c = text_[pos_++];
             if (c == delimiter_) {
                 if (pos_ >= text_.size()) {
+                    if (fields + 1 > kMaxTableColumns)
+                        throw CsvFault{CsvFault::TooManyColumns, rowStart};
                     sink_.field({}, false, true);
                     break;
                 }
