@@ -71,6 +71,7 @@ int runSelection(const Options& o, const Environment& env)
     if (o.report == Report::Lines)
         checkOutputIsNoList(o, env);
     ListColumns lists = readLists(o, env);
+    stopIfAsked(env); // a signal during the last read ends the run, --count's too
     const RowFormat format = rowFormatOf(o, lists.campaignColumn, lists.adGroupColumn);
     if (o.report == Report::Lines)
         refuseText(lists, format, o.orders, o.lists);

@@ -84,12 +84,15 @@ Keywords for search ads (one row per keyword and match type):
 
 Tables: a LIST named *.csv, *.tsv, *.xlsx or *.ods (in any case) is a table,
 and one of its columns is the list; every other name is one keyword per
-line, commas and tabs included. CSV and TSV text is read as above; text
-that is not UTF-8 is then decoded from the encoding it is found to be in
-(told: read as WINDOWS-1252), or kept as it is when none fits (told); then
-it is read as RFC 4180 CSV (comma, semicolon or tab, whichever the rows agree on); rows
-above the header row (the first with two cells filled) are left out, and
-so are the column's empty cells (told). A table of one column is read
+line, commas and tabs included. CSV and TSV text is read as above (but a
+NUL is refused); text that is not UTF-8 is then decoded from the encoding
+it is found to be in (told: read as WINDOWS-1252), or kept as it is when
+none fits (told); then it is read as RFC 4180 CSV (the delimiter a sep=
+first line names, else comma, semicolon or tab, whichever the rows agree
+on). Rows above the header row (the first with two cells filled) are titles
+when it names a keyword column or the rows below share its shape; else the
+table starts at its first row. Titles, the column's empty cells and rows
+that repeat the header are left out (told). A table of one column is read
 from its first row unless that row is a keyword header or --column names it.
       --column=COLUMN    read the column with this header (any case) or
                          number, from 1, of every table LIST; by default

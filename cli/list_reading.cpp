@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -31,8 +32,11 @@ std::string readAll(int fd, const std::string& name, const Environment& env)
     // (standard input, a pipe) in growing steps.
     struct stat st {};
     std::size_t step = std::size_t{64} << 10;
+    // One byte more than the file, so the read that finds the end takes no
+    // second buffer.
+    std::optional<std::size_t> whole;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        step = static_cast<std::size_t>(st.st_size) + 1;
+        whole = step = static_cast<std::size_t>(st.st_size) + 1;
     std::string bytes;
     for (;;) {
         stopIfAsked(env); // a terminal or a pipe may keep the reader waiting
@@ -47,7 +51,10 @@ std::string readAll(int fd, const std::string& name, const Environment& env)
             throw Failure("Cannot open file " + name + ": " + reason(error));
         if (n == 0)
             return bytes;
-        step = std::max(step, bytes.size());
+        // A regular file comes in reads of at most 2 GiB until it is whole;
+        // one that grows while it is read, and anything else, in growing
+        // steps.
+        step = whole && bytes.size() < *whole ? *whole - bytes.size() : std::max(step, bytes.size());
     }
 }
 
@@ -68,22 +75,6 @@ struct ReadList {
     std::vector<std::string> notes;
 };
 
-// A table's text: its bytes read as text (tables/file_text.h), their
-// encoding detected unless one is stated.
-std::string tableText(std::string bytes, const std::string& name, const std::optional<std::string>& encoding,
-                      ReadList& read)
-{
-    try {
-        FileText text = quorlen::tableText(std::move(bytes), encoding);
-        read.notes = std::move(text.notes);
-        return std::move(text.text);
-    } catch (const EngineError& e) {
-        throw Failure(name + ": " + e.what());
-    } catch (const EncodingError& e) {
-        throw Failure(name + ": " + e.what());
-    }
-}
-
 // One LIST: a table's column when it is named as one (standard input never
 // is), else one keyword per line. The file's bytes are dropped once split.
 ReadList readList(const std::string& name, const TableChoice& choice, const std::optional<std::string>& encoding,
@@ -93,12 +84,10 @@ ReadList readList(const std::string& name, const TableChoice& choice, const std:
     const auto kind = name == "-" ? std::nullopt : tableKind(name);
     if (kind) {
         TableList table = isWorkbook(*kind)
-                              ? readWorkbookList(name, *kind, choice, place)
-                              : readTextTable(tableText(readBytes(name, env), name, encoding, read), *kind, name, choice,
-                                              place);
+                              ? readWorkbookList(name, *kind, choice, place, env)
+                              : readTextTable(readBytes(name, env), encoding, *kind, name, choice, place, env);
         read.lines = std::move(table.lines);
-        if (!table.note.empty())
-            read.notes.push_back(std::move(table.note));
+        read.notes = std::move(table.notes);
         return read;
     }
     try {

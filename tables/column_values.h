@@ -14,6 +14,14 @@ namespace quorlen {
 struct ColumnValues {
     PaddedLines lines;
     std::size_t emptyCells = 0;
+    // Rows equal to the header row: a header repeated down the table.
+    std::size_t headerRepeats = 0;
+    // A one-column table's cells in other columns (a stray delimiter).
+    std::size_t outsideCells = 0;
+    // CSV rows of one field that holds another candidate delimiter but not
+    // the file's (a comma row in a semicolon file), each taken whole.
+    std::size_t otherDelimiterRows = 0;
+    char delimiter = 0;
 
     // The lines joined by LF (none after the last), as a text box takes them.
     std::string text() const;

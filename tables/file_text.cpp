@@ -1,9 +1,11 @@
 #include "tables/file_text.h"
 
+#include "engine/core/engine_error.h"
 #include "engine/core/utf8_validity.h"
 #include "engine/lists/list_text.h"
 #include "tables/legacy_encoding.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -16,6 +18,11 @@ namespace {
 FileText asListText(std::string bytes)
 {
     const ListText text(bytes);
+    // Where a keyword list ends at a NUL, a table is refused: no text table
+    // holds one, and a cut keyword would be written.
+    if (text.reading().nulLine)
+        throw EngineError("line " + std::to_string(*text.reading().nulLine)
+                          + " holds a NUL character, which no text table holds");
     FileText read{{}, text.reading().notes()};
     const ListEncoding encoding = text.reading().encoding;
     if (encoding == ListEncoding::Utf16Le || encoding == ListEncoding::Utf16Be) {

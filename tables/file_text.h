@@ -16,8 +16,8 @@ struct FileText {
 };
 
 // The text of a CSV or TSV file's bytes. Read as every list is (a UTF-8
-// mark dropped, UTF-16 behind its mark decoded, the text ended at a NUL:
-// ListText); when that is not valid UTF-8, as a spreadsheet's "CSV" saved
+// mark dropped, UTF-16 behind its mark decoded: ListText, but a NUL is
+// refused, naming its line); when that is not valid UTF-8, as a spreadsheet's "CSV" saved
 // on Windows is not, it is decoded from the encoding the detector finds,
 // with the note "read as WINDOWS-1252". When it finds none, or one that
 // does not decode every byte, the bytes stay as they are, with a note
@@ -25,10 +25,11 @@ struct FileText {
 // a platform's file refuses them.
 //
 // A stated encoding (any iconv name) is the file's instead: its bytes are
-// decoded from it, then read as above (a mark dropped, a NUL ends them),
+// decoded from it, then read as above (a mark dropped, a NUL refused),
 // and nothing is detected.
 //
-// Throws EngineError for UTF-16 or UTF-32 that ListText refuses, and
+// Throws EngineError for UTF-16 or UTF-32 that ListText refuses and for a
+// NUL, and
 // EncodingError (legacy_encoding.h) for bytes that are no character of the
 // stated encoding; the messages leave the file's name to the caller.
 FileText tableText(std::string bytes, const std::optional<std::string>& stated = {}, const ReadStop& stop = {});

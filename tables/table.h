@@ -9,6 +9,10 @@
 
 namespace quorlen {
 
+// The most columns a table has: the spreadsheet programs' own limit (A to
+// XFD). A file with more is refused before its cells are stored.
+constexpr std::size_t kMaxTableColumns = 16384;
+
 // The cells of one sheet as text, row by row. A row that holds no text is
 // no row (blank lines, the empty rows between and after a sheet's data), and
 // a row ends at its last non-empty cell, so row numbers are not the file's.

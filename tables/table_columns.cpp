@@ -22,16 +22,50 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::size_t headerRowOf(const Table& table)
+std::size_t filledCells(const Table& table, std::size_t row, std::size_t enough)
 {
-    for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        std::size_t filled = 0;
-        for (std::size_t c = 0; c < table.cellCount(r) && filled < 2; ++c)
-            filled += table.cell(r, c).empty() ? 0u : 1u;
-        if (filled >= 2)
-            return r;
-    }
-    return 0;
+    std::size_t filled = 0;
+    for (std::size_t c = 0; c < table.cellCount(row) && filled < enough; ++c)
+        filled += table.cell(row, c).empty() ? 0u : 1u;
+    return filled;
+}
+
+// The header row, and the table's width when the header's shape sets it.
+struct Header {
+    std::size_t row = 0;
+    std::optional<std::size_t> width;
+};
+
+Header headerOf(const Table& table)
+{
+    std::size_t first = 0;
+    while (first < table.rowCount() && filledCells(table, first, 2) < 2)
+        ++first;
+    if (first == 0 || first == table.rowCount())
+        return {};
+    // A row that names a keyword column is a header; otherwise the rows
+    // below must have its shape, at least half of them two cells or more.
+    for (std::size_t c = 0; c < table.cellCount(first); ++c)
+        if (isKeywordHeader(table.cell(first, c)))
+            return {first, std::nullopt};
+    std::size_t wide = 0;
+    for (std::size_t r = first + 1; r < table.rowCount(); ++r)
+        wide += filledCells(table, r, 2) >= 2 ? 1u : 0u;
+    const std::size_t below = table.rowCount() - first - 1;
+    if (below > 0 && 2 * wide >= below)
+        return {first, std::nullopt};
+    // Most rows hold one cell: a list, whose first row is its header.
+    return {0, table.cellCount(0)};
+}
+
+bool repeatsRow(const Table& table, std::size_t row, std::size_t header)
+{
+    if (table.cellCount(row) != table.cellCount(header))
+        return false;
+    for (std::size_t c = 0; c < table.cellCount(row); ++c)
+        if (table.cell(row, c) != table.cell(header, c))
+            return false;
+    return true;
 }
 
 std::optional<std::size_t> keywordColumnOf(const std::vector<TableColumn>& columns)
@@ -47,14 +81,11 @@ std::optional<std::size_t> keywordColumnOf(const std::vector<TableColumn>& colum
     return found;
 }
 
-std::string columnList(const TableColumns& columns)
+constexpr std::size_t kListedColumns = 20;
+
+std::string counted(std::size_t count, const char* one, const char* many)
 {
-    std::vector<std::string> names;
-    for (std::size_t c = 0; c < columns.columns.size(); ++c) {
-        const std::string& header = columns.columns[c].header;
-        names.push_back(header.empty() ? std::to_string(c + 1) : header);
-    }
-    return names.empty() ? "none" : listed(names);
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 } // namespace
@@ -80,14 +111,65 @@ std::ostream& operator<<(std::ostream& out, const TableColumns& columns)
     return out;
 }
 
+std::string columnName(const TableColumns& columns, std::size_t column)
+{
+    const std::string& header = columns.columns.at(column).header;
+    return header.empty() ? std::to_string(column + 1) : header;
+}
+
+std::string columnList(const TableColumns& columns, bool keywordHeadersOnly)
+{
+    std::vector<std::string> names;
+    std::size_t more = 0;
+    for (std::size_t c = 0; c < columns.columns.size(); ++c) {
+        if (keywordHeadersOnly && !isKeywordHeader(columns.columns[c].header))
+            continue;
+        if (names.size() < kListedColumns)
+            names.push_back(columnName(columns, c));
+        else
+            ++more;
+    }
+    if (names.empty())
+        return "none";
+    return listed(names) + (more == 0 ? "" : " and " + std::to_string(more) + " more");
+}
+
+std::string valuesNote(const TableColumns& columns, std::size_t column, const ColumnValues& values)
+{
+    std::vector<std::string> parts;
+    if (values.emptyCells > 0)
+        parts.push_back(counted(values.emptyCells, "empty cell", "empty cells"));
+    if (values.headerRepeats > 0)
+        parts.push_back(counted(values.headerRepeats, "row repeating the header", "rows repeating the header"));
+    if (columns.headerRow > 0)
+        parts.push_back(counted(columns.headerRow, "title row above the header", "title rows above the header"));
+    if (values.outsideCells > 0)
+        parts.push_back(counted(values.outsideCells, "cell beyond column 1", "cells beyond column 1"));
+    std::string note;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        note += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    if (!note.empty())
+        note = "column " + columnName(columns, column) + ", " + note + " left out";
+    if (values.otherDelimiterRows > 0) {
+        const std::string delimiter = values.delimiter == '\t' ? "tab" : std::string("'") + values.delimiter + "'";
+        note += (note.empty() ? "" : "; ")
+                + counted(values.otherDelimiterRows, "row holds", "rows hold")
+                + " another delimiter but no " + delimiter + " and " + (values.otherDelimiterRows == 1 ? "is" : "are")
+                + " taken whole";
+    }
+    return note;
+}
+
 TableColumns tableColumns(const Table& table, bool firstRowHoldsNames)
 {
     TableColumns out;
-    out.headerRow = headerRowOf(table);
+    const Header header = headerOf(table);
+    out.headerRow = header.row;
     out.firstRowHoldsNames = firstRowHoldsNames;
     std::size_t width = 0;
     for (std::size_t r = out.headerRow; r < table.rowCount(); ++r)
         width = std::max(width, table.cellCount(r));
+    width = header.width.value_or(width);
     out.columns.resize(width);
     if (firstRowHoldsNames && out.headerRow < table.rowCount())
         for (std::size_t c = 0; c < width; ++c)
@@ -95,7 +177,9 @@ TableColumns tableColumns(const Table& table, bool firstRowHoldsNames)
 
     std::size_t waiting = width; // columns whose preview is not yet full
     for (std::size_t r = out.headerRow + (firstRowHoldsNames ? 1 : 0); r < table.rowCount() && waiting > 0; ++r) {
-        for (std::size_t c = 0; c < table.cellCount(r); ++c) {
+        if (firstRowHoldsNames && repeatsRow(table, r, out.headerRow))
+            continue;
+        for (std::size_t c = 0; c < std::min(table.cellCount(r), width); ++c) {
             std::vector<std::string>& preview = out.columns[c].preview;
             const std::string_view value = table.cell(r, c);
             if (value.empty() || preview.size() == kPreview)
@@ -144,7 +228,15 @@ ColumnValues columnValues(const Table& table, const TableColumns& columns, std::
     for (std::size_t r = first; r < table.rowCount(); ++r)
         bytes += table.cell(r, column).size();
     out.lines.reserve(table.rowCount() - first, bytes);
+    const std::size_t width = columns.columns.size();
     for (std::size_t r = first; r < table.rowCount(); ++r) {
+        if (columns.firstRowHoldsNames && repeatsRow(table, r, columns.headerRow)) {
+            ++out.headerRepeats;
+            continue;
+        }
+        if (width == 1)
+            for (std::size_t c = 1; c < table.cellCount(r); ++c)
+                out.outsideCells += c == column || table.cell(r, c).empty() ? 0u : 1u;
         const std::string_view value = table.cell(r, column);
         if (value.empty())
             ++out.emptyCells;

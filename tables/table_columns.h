@@ -29,10 +29,15 @@ struct TableColumn {
 };
 
 // What a person chooses a column from. The header row is the first row with
-// two or more non-empty cells (rows above it, such as report titles and date
-// ranges, are not part of the table), or the first row when none has two.
+// two or more non-empty cells when it names a keyword column or at least
+// half the rows after it have two or more too, as a report's table has
+// (rows above it, such as report titles and date ranges, are not part of
+// the table). Otherwise it is the first row, and
+// when that row holds one cell the table has that one column: a list with a
+// stray delimiter in a row loses no row to a title, and the cell the
+// delimiter split off is counted, not read.
 struct TableColumns {
-    std::size_t headerRow = 0;
+    std::size_t headerRow = 0; // the rows above it are titles
     // Unticked, the header row is the first row of values.
     bool firstRowHoldsNames = true;
     std::vector<TableColumn> columns;
@@ -47,6 +52,19 @@ std::ostream& operator<<(std::ostream& out, const TableColumns& columns);
 
 TableColumns tableColumns(const Table& table, bool firstRowHoldsNames = true);
 
+// The columns by name (or number, where a header is empty) for a message:
+// at most a screenful, the first ones and how many more. keywordHeadersOnly
+// lists only those headed as keyword columns are.
+std::string columnList(const TableColumns& columns, bool keywordHeadersOnly = false);
+
+// A column as a person knows it: its header, or its number when it has none.
+std::string columnName(const TableColumns& columns, std::size_t column);
+
+// What reading a column left out, to tell without the file's name ("column
+// Keyword, 3 empty cells and 1 row repeating the header left out"); empty
+// when nothing was.
+std::string valuesNote(const TableColumns& columns, std::size_t column, const ColumnValues& values);
+
 // The column a person named (--column=NAME|N): digits are its 1-based
 // number; otherwise its header, exactly or else in another ASCII case,
 // surrounding spaces aside. Throws TableError naming the file and listing
@@ -54,7 +72,9 @@ TableColumns tableColumns(const Table& table, bool firstRowHoldsNames = true);
 std::size_t chooseColumn(const TableColumns& columns, std::string_view nameOrNumber, const std::string& file);
 
 // The column's values below the header row (from it, when the first row
-// holds no names). Throws TableError beyond 2,147,483,647 values.
+// holds no names); a row equal to the header row is no value, and a
+// one-column table's cells in other columns are counted. Throws TableError
+// beyond 2,147,483,647 values.
 ColumnValues columnValues(const Table& table, const TableColumns& columns, std::size_t column);
 
 } // namespace quorlen

@@ -7,6 +7,7 @@
 #include "tables/xlsx_table.h"
 #include "tables/zip_archive.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace quorlen {
@@ -51,12 +52,13 @@ bool isWorkbook(TableKind kind)
     return kind == TableKind::Xlsx || kind == TableKind::Ods;
 }
 
-Table readTable(std::string_view contents, TableKind kind, const std::string& name, std::string_view sheet)
+Table readTable(std::string_view contents, TableKind kind, const std::string& name, std::string_view sheet,
+                const ReadStop& stop)
 {
     if (kind == TableKind::Csv)
-        return readCsv(contents, csvDelimiter(contents), name);
+        return readCsv(contents, csvLayout(contents, stop), name, std::numeric_limits<std::size_t>::max(), stop);
     if (kind == TableKind::Tsv)
-        return readCsv(contents, '\t', name);
+        return readCsv(contents, '\t', name, std::numeric_limits<std::size_t>::max(), stop);
     ZipArchive archive = ZipArchive::fromBytes(contents, name);
     return readSheet(archive, kind, sheet);
 }
@@ -69,32 +71,33 @@ Table readWorkbook(const std::string& path, TableKind kind, std::string_view she
     return readSheet(archive, kind, sheet, stop);
 }
 
-TableFile TableFile::fromContents(std::string contents, TableKind kind, std::string name, std::string_view sheet)
+TableFile TableFile::fromContents(std::string contents, TableKind kind, std::string name, std::string_view sheet,
+                                  const ReadStop& stop)
 {
     if (isWorkbook(kind)) {
-        Table table = readTable(contents, kind, name, sheet);
+        Table table = readTable(contents, kind, name, sheet, stop);
         return TableFile(std::move(name), std::move(table));
     }
-    const char delimiter = kind == TableKind::Tsv ? '\t' : csvDelimiter(contents);
-    Table head = readCsv(contents, delimiter, name, kHeadRows);
+    const CsvLayout layout = kind == TableKind::Tsv ? CsvLayout('\t') : csvLayout(contents, stop);
+    Table head = readCsv(contents, layout, name, kHeadRows, stop);
     TableFile file(std::move(name), std::move(head));
     file.text_ = std::move(contents);
-    file.delimiter_ = delimiter;
+    file.layout_ = layout;
+    if (!layout.split)
+        file.notes_.emplace_back("no delimiter found; read as one column");
     return file;
 }
 
-TableFile TableFile::openWorkbook(const std::string& path, TableKind kind, std::string_view sheet,
-                                  const ReadStop& stop)
+TableFile TableFile::openWorkbook(const std::string& path, TableKind kind, std::string_view sheet, const ReadStop& stop)
 {
     return TableFile(path, readWorkbook(path, kind, sheet, stop));
 }
 
-ColumnValues TableFile::values(const TableColumns& columns, std::size_t column) const
+ColumnValues TableFile::values(const TableColumns& columns, std::size_t column, const ReadStop& stop) const
 {
-    if (delimiter_ == 0)
+    if (!layout_)
         return columnValues(table_, columns, column);
-    const std::size_t firstRow = columns.headerRow + (columns.firstRowHoldsNames ? 1 : 0);
-    return csvColumnValues(text_, delimiter_, name_, firstRow, column);
+    return csvColumnValues(text_, *layout_, name_, csvColumn(columns, column), stop);
 }
 
 std::vector<std::string> workbookSheets(const std::string& path, TableKind kind, const ReadStop& stop)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tables/column_values.h"
+#include "tables/csv_table.h"
 #include "tables/read_stop.h"
 #include "tables/table.h"
 #include "tables/table_columns.h"
@@ -27,7 +28,8 @@ bool isWorkbook(TableKind kind);
 // named (or the first) is read. A CSV or TSV has no sheets, so sheet is not
 // used for them. name is the file as the user knows it, for messages.
 // Throws TableError.
-Table readTable(std::string_view contents, TableKind kind, const std::string& name, std::string_view sheet = {});
+Table readTable(std::string_view contents, TableKind kind, const std::string& name, std::string_view sheet = {},
+                const ReadStop& stop = {});
 
 // The same for a workbook read from its file (path, named as path in
 // messages), without holding the whole file in memory. stop is asked
@@ -47,19 +49,23 @@ public:
     static constexpr std::size_t kHeadRows = 1000;
 
     // contents as for readTable; a CSV's text is kept, not copied.
-    static TableFile fromContents(std::string contents, TableKind kind, std::string name, std::string_view sheet = {});
+    static TableFile fromContents(std::string contents, TableKind kind, std::string name, std::string_view sheet = {},
+                                  const ReadStop& stop = {});
     // A workbook from its file, as readWorkbook reads it.
     static TableFile openWorkbook(const std::string& path, TableKind kind, std::string_view sheet = {},
                                   const ReadStop& stop = {});
 
     const std::string& name() const { return name_; }
+    // What the reader should be told about the file as a whole, without
+    // its name ("no delimiter found; read as one column").
+    const std::vector<std::string>& notes() const { return notes_; }
 
     // The columns by header (or by number when the first row holds no
     // names), each with its first values, and the keyword column's guess.
     TableColumns columns(bool firstRowHoldsNames = true) const { return tableColumns(table_, firstRowHoldsNames); }
     // The values below the header row of columns (from it, when the first
     // row holds no names).
-    ColumnValues values(const TableColumns& columns, std::size_t column) const;
+    ColumnValues values(const TableColumns& columns, std::size_t column, const ReadStop& stop = {}) const;
 
 private:
     TableFile(std::string name, Table table) : name_(std::move(name)), table_(std::move(table)) {}
@@ -67,7 +73,8 @@ private:
     std::string name_;
     Table table_;      // a CSV's first rows, or a workbook's sheet
     std::string text_; // a CSV's text
-    char delimiter_ = 0; // 0 for a workbook
+    std::optional<CsvLayout> layout_; // none for a workbook
+    std::vector<std::string> notes_;
 };
 
 } // namespace quorlen

@@ -1,12 +1,14 @@
 #include "table_load.h"
 
 #include "busy_cursor.h"
+#include "cancellable_read.h"
 #include "column_dialog.h"
 #include "engine/core/engine_error.h"
 #include "tables/file_text.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 
 #include <string>
 #include <utility>
@@ -17,28 +19,21 @@ namespace quorlen {
 namespace {
 
 // The table, and the notes of reading a CSV's bytes as text.
-TableFile openTable(const QString& path, TableKind kind, std::vector<std::string>& notes)
+TableFile openTable(const QString& path, TableKind kind, std::vector<std::string>& notes, const ReadStop& stop)
 {
     // Messages name the file as the error box names any other.
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const std::string absolute = QFileInfo(path).absoluteFilePath().toStdString();
     if (isWorkbook(kind))
-        return TableFile::openWorkbook(QFile::encodeName(absolute).toStdString(), kind);
+        return TableFile::openWorkbook(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), kind, {},
+                                       stop);
     FileText text;
     try {
-        text = tableText(readFileBytes(path));
+        text = tableText(readFileBytes(path), std::nullopt, stop);
     } catch (const EngineError& e) {
         throw cannotRead(path, e.what());
     }
     notes = std::move(text.notes);
-    return TableFile::fromContents(std::move(text.text), kind, absolute.toStdString());
-}
-
-// As the command line tells it: the column by header, else by number.
-std::string emptyCellsNote(const TableColumns& columns, std::size_t column, std::size_t count)
-{
-    const std::string& header = columns.columns.at(column).header;
-    return "column " + (header.empty() ? std::to_string(column + 1) : header) + ", " + std::to_string(count)
-        + (count == 1 ? " empty cell" : " empty cells") + " left out";
+    return TableFile::fromContents(std::move(text.text), kind, absolute, {}, stop);
 }
 
 } // namespace
@@ -46,26 +41,31 @@ std::string emptyCellsNote(const TableColumns& columns, std::size_t column, std:
 std::optional<MemoList> readTableColumn(const QString& path, TableKind kind, ColumnChooser& chooser, QWidget* parent,
                                         const MemoCapacity& capacity)
 {
+    const QString reading = QObject::tr("Reading %1…").arg(QFileInfo(path).fileName());
     std::vector<std::string> notes;
-    const TableFile file = [&] {
-        const BusyCursor busy;
-        return openTable(path, kind, notes);
-    }();
+    std::optional<TableFile> file =
+        readCancellably(parent, reading, [&](const ReadStop& stop) { return openTable(path, kind, notes, stop); });
+    if (!file)
+        return std::nullopt;
+    notes.insert(notes.end(), file->notes().begin(), file->notes().end());
     // Nothing but blank rows: a list with no line, as an empty keyword file.
-    if (file.columns().columns.empty())
+    if (file->columns().columns.empty())
         return MemoList{QString(), std::move(notes)};
 
-    ColumnDialog dialog(file, parent);
+    ColumnDialog dialog(*file, parent);
     if (!chooser.choose(dialog))
         return std::nullopt;
     const ColumnChoice choice = dialog.choice();
 
+    const TableColumns columns = file->columns(choice.firstRowHoldsNames);
+    const std::optional<ColumnValues> values = readCancellably(
+        parent, reading, [&](const ReadStop& stop) { return file->values(columns, choice.column, stop); });
+    if (!values)
+        return std::nullopt;
+    if (const std::string note = valuesNote(columns, choice.column, *values); !note.empty())
+        notes.push_back(note);
     const BusyCursor busy;
-    const TableColumns columns = file.columns(choice.firstRowHoldsNames);
-    const ColumnValues values = file.values(columns, choice.column);
-    if (values.emptyCells != 0)
-        notes.push_back(emptyCellsNote(columns, choice.column, values.emptyCells));
-    return MemoList{linesText(values.lines, capacity), std::move(notes)};
+    return MemoList{linesText(values->lines, capacity), std::move(notes)};
 }
 
 } // namespace quorlen

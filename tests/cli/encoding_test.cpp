@@ -154,7 +154,7 @@ TEST_F(CliTest, BytesTheStatedEncodingLacksNameTheLineAndByte)
     EXPECT_EQ(o.err, "quorlen-cli: k.txt: line 2: byte 0x81 (byte 9 of the file) is no character in WINDOWS-1252\n");
     writeFile(dir_ / "k.csv", "Keyword\r\nshoes\r\nbo\xE9ts\r\n");
     EXPECT_EQ(run({"--encoding=UTF-8", "k.csv"}).err,
-              "quorlen-cli: k.csv: line 3: byte 0xE9 (byte 19 of the file) is no character in UTF-8\n");
+              "quorlen-cli: Cannot read file k.csv: line 3: byte 0xE9 (byte 19 of the file) is no character in UTF-8\n");
 }
 
 TEST_F(CliTest, EncodingUsageErrors)

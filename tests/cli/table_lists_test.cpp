@@ -44,10 +44,19 @@ TEST_F(CliTest, TablesGiveTheirKeywordColumn)
     };
     const std::string planner = fixtureBytes("keyword_planner.csv");
     const Lines plannerKeywords{"running shoes", "trail running shoes", "laufschuhe damen"};
-    const std::string plannerNote = "quorlen-cli: kp.csv: column Keyword, 1 empty cell left out\n";
+    const std::string plannerNote =
+        "quorlen-cli: kp.csv: column Keyword, 1 empty cell and 2 title rows above the header left out\n";
     const Lines quoted{"shoes, red", "12\" pizza", "two lines", "plain"};
     const Lines semicolons{"laufschuhe herren", "stra\xC3\x9F" "enschuhe", "gr\xC3\xB6\xC3\x9F" "e 44 schuhe"};
     const Lines searchTerms{"red shoes", "blue suede boots", "shoes sale", "TRUE", "carriage return"};
+    struct Generated {
+        std::string text;
+        Lines keywords;
+    } strayFarDown;
+    for (int i = 0; i < 1500; ++i) {
+        strayFarDown.keywords.push_back("kw " + std::to_string(i));
+        strayFarDown.text += strayFarDown.keywords.back() + (i == 1200 ? ", blue\n" : "\n");
+    }
     const std::vector<Case> cases{
         // Tab-separated below two title lines, one row without a keyword.
         {"kp.csv", planner, plannerKeywords, plannerNote},
@@ -56,15 +65,16 @@ TEST_F(CliTest, TablesGiveTheirKeywordColumn)
         {"quoted.csv", fixtureBytes("quoted.csv"), quoted, ""},
         {"plain.tsv", fixtureBytes("plain.tsv"), {"red shoes", "blue boots"}, ""},
         {"openpyxl.xlsx", fixtureBytes("openpyxl.xlsx"), {"red shoes", "blue boots", "caf\xC3\xA9 cr\xC3\xA8me", "two lines"},
-         "quorlen-cli: openpyxl.xlsx: column Keyword, 1 empty cell left out\n"},
+         "quorlen-cli: openpyxl.xlsx: column Keyword, 1 empty cell and 1 title row above the header left out\n"},
         {"xlsxwriter.xlsx", fixtureBytes("xlsxwriter.xlsx"), searchTerms,
          "quorlen-cli: xlsxwriter.xlsx: column Search term, 1 empty cell left out\n"},
         {"constant.xlsx", fixtureBytes("xlsxwriter_constant_memory.xlsx"), searchTerms,
          "quorlen-cli: constant.xlsx: column Search term, 1 empty cell left out\n"},
         {"sheet.ods", fixtureBytes("sheet.ods"), {"red shoes", "wide  gap", "first second", "one two", "again", "again", "42"},
-         "quorlen-cli: sheet.ods: column Keywords, 1 empty cell left out\n"},
+         "quorlen-cli: sheet.ods: column Keywords, 1 empty cell and 1 title row above the header left out\n"},
         // Known by the name's ending in any case, never by the content.
-        {"KP.CSV", planner, plannerKeywords, "quorlen-cli: KP.CSV: column Keyword, 1 empty cell left out\n"},
+        {"KP.CSV", planner, plannerKeywords,
+         "quorlen-cli: KP.CSV: column Keyword, 1 empty cell and 2 title rows above the header left out\n"},
         {"Book.Xlsx", fixtureBytes("openpyxl.xlsx"), {"red shoes", "blue boots", "caf\xC3\xA9 cr\xC3\xA8me", "two lines"}, "",
          {"--quiet"}},
         {"commas.txt", fixtureBytes("commas.txt"), {"red shoes, cheap", "blue boots, sale"}, ""},
@@ -75,8 +85,6 @@ TEST_F(CliTest, TablesGiveTheirKeywordColumn)
         {"kp.csv", asciiAsUtf16(planner, false), plannerKeywords, "quorlen-cli: kp.csv: read as UTF-16\n" + plannerNote},
         {"quoted.csv", asciiAsUtf16(fixtureBytes("quoted.csv"), true), quoted, "quorlen-cli: quoted.csv: read as UTF-16\n"},
         {"semicolons.csv", "\xEF\xBB\xBF" + fixtureBytes("semicolons.csv"), semicolons, ""},
-        {"nul.csv", "Keyword,Volume\nred,1\nblue,2\0green,3\n"s, {"red", "blue"},
-         "quorlen-cli: nul.csv: a NUL character on line 3 ends the list; what follows it is left out\n"},
         // The column's values are tidied like any list's lines, after the column note.
         {"tidy.tsv", "Query\tClicks\n Red\t1\nred\t2\n\t3\n", {"red"},
          "quorlen-cli: tidy.tsv: column Query, 1 empty cell left out\n"
@@ -90,6 +98,23 @@ TEST_F(CliTest, TablesGiveTheirKeywordColumn)
         {"named.csv", "Brand\nacme\n", {"acme"}, "", {"--column=brand"}},
         {"blank.csv", "\r\n\r\n", {""}, // no list takes part: one empty line, as from empty lists
          "quorlen-cli: note: blank.csv holds no line and takes no part\n"},
+        // A stray comma in a one-column list: every row a value, the cell
+        // split off counted; the same far down the list.
+        {"stray.csv", "shoes\nboots\nhats\nred, blue\ncaps\nsocks\n", {"shoes", "boots", "hats", "red", "caps", "socks"},
+         "quorlen-cli: stray.csv: column 1, 1 cell beyond column 1 left out\n", {"--column=1"}},
+        {"stray.csv", "shoes\nboots\nred, blue\n", {"shoes", "boots", "red"},
+         "quorlen-cli: stray.csv: column 1, 1 cell beyond column 1 left out\n"},
+        {"far.csv", strayFarDown.text, strayFarDown.keywords, "quorlen-cli: far.csv: column 1, 1 cell beyond column 1 left out\n"},
+        // Nothing invented: a repeated header, Excel's sep= line, a file no
+        // delimiter splits, a comma row in a semicolon file.
+        {"again.csv", "Keyword,Volume\nred,1\nKeyword,Volume\nblue,2\n", {"red", "blue"},
+         "quorlen-cli: again.csv: column Keyword, 1 row repeating the header left out\n"},
+        {"sep.csv", "sep=,\r\nshoes\r\nboots\r\n", {"shoes", "boots"}, ""},
+        {"sep.csv", "sep=;\nKeyword;Volume\nred, shoes;1\n", {"red, shoes"}, ""},
+        {"pipe.csv", "Keyword|Volume\nred shoes|10\n", {"Keyword|Volume", "red shoes|10"},
+         "quorlen-cli: pipe.csv: no delimiter found; read as one column\n"},
+        {"semi.csv", "Keyword;Volume\nred shoes;10\nblue boots,20\ngreen hats;30\n", {"red shoes", "blue boots,20", "green hats"},
+         "quorlen-cli: semi.csv: 1 row holds another delimiter but no ';' and is taken whole\n"},
     };
     for (const Case& c : cases) {
         writeFile(dir_ / c.name, c.bytes);
@@ -121,11 +146,18 @@ TEST_F(CliTest, TablesThatCannotBeReadAreNamed)
     };
     const std::vector<Case> cases{
         {"kp.csv", asciiAsUtf16("Keyword\tVolume\nred\t1\n", false, false),
-         "kp.csv: looks like UTF-16 without a byte-order mark; save it as UTF-8, or as UTF-16 with a mark"},
+         "Cannot read file kp.csv: looks like UTF-16 without a byte-order mark; save it as UTF-8, or as UTF-16 with a mark"},
         {"kp.csv", asciiAsUtf16("Keyword,Volume\nred,1\n", false) + "\x3D\xD8", // U+D83D alone
-         "kp.csv: line 3: an unpaired UTF-16 surrogate (0xD83D)"},
+         "Cannot read file kp.csv: line 3: an unpaired UTF-16 surrogate (0xD83D)"},
         {"open.csv", "Keyword,Note\n\"red,1\nblue,2\n",
          "Cannot read file open.csv: the quoted field that starts on line 2 has no closing quote"},
+        // A NUL is no text of a table, in a quoted field too.
+        {"nul.csv", "Keyword,Volume\nred,1\nblue,2\0green,3\n"s,
+         "Cannot read file nul.csv: line 3 holds a NUL character, which no text table holds"},
+        {"nul.csv", "Keyword,Volume\n\"red\0\",1\n"s,
+         "Cannot read file nul.csv: line 2 holds a NUL character, which no text table holds"},
+        {"wide.csv", "Keyword,Volume\nred,1\n" + std::string(20000, ','),
+         "Cannot read file wide.csv: the row on line 3 has more than 16,384 columns, the most a spreadsheet has"},
         {"broken.xlsx", "Keyword\nred\n", "Cannot read file broken.xlsx: not a zip file (a workbook is one)"},
     };
     const std::string b = list("b.txt", {"x"});
@@ -188,6 +220,10 @@ TEST_F(CliTest, TableUsageErrorsListWhatThereIs)
     writeFile(dir_ / "report.csv", "Campaign,Clicks,\nspring,1,2\n");
     writeFile(dir_ / "terms.csv", "Search term,Keyword,Clicks\nred shoes,shoes,3\n");
     writeFile(dir_ / "book.xlsx", fixtureBytes("openpyxl.xlsx"));
+    std::string wide = "C1";
+    for (int c = 2; c <= 5000; ++c)
+        wide += ",C" + std::to_string(c);
+    writeFile(dir_ / "wide.csv", wide + "\n" + wide + "\n");
     const std::string b = list("b.txt", {"x"});
     struct Case {
         std::vector<std::string> args;
@@ -199,6 +235,12 @@ TEST_F(CliTest, TableUsageErrorsListWhatThereIs)
         {{b, "report.csv"}, "report.csv has no column headed Keyword, Search term, Query or the like; its columns: "
                             "Campaign, Clicks, 3; choose one with --column=NAME or --column=N "
                             "(--column=2:NAME for this LIST alone)"},
+        // A screenful of columns, not thousands.
+        {{"wide.csv"}, "wide.csv has no column headed Keyword, Search term, Query or the like; its columns: C1, C2, C3, "
+                       "C4, C5, C6, C7, C8, C9, C10, C11, C12, C13, C14, C15, C16, C17, C18, C19, C20 and 4980 more; "
+                       "choose one with --column=NAME or --column=N"},
+        {{"--column=Kw", "wide.csv"}, "wide.csv has no column named Kw; its columns: C1, C2, C3, C4, C5, C6, C7, C8, C9, "
+                                      "C10, C11, C12, C13, C14, C15, C16, C17, C18, C19, C20 and 4980 more"},
         {{"terms.csv"}, "terms.csv has more than one keyword column: Search term, Keyword; "
                         "choose one with --column=NAME or --column=N"},
         {{"--column=Kw", "terms.csv"}, "terms.csv has no column named Kw; its columns: Search term, Keyword, Clicks"},

@@ -123,10 +123,11 @@ TEST(CsvReference, ReaderAgreesWithTheModel)
         const TableColumns columns = tableColumns(table);
         for (std::size_t column = 0; column < 5; ++column) {
             const ColumnValues whole = columnValues(table, columns, column);
-            const std::size_t first = columns.headerRow + 1;
-            const ColumnValues straight = csvColumnValues(text, delimiter, "r.csv", first, column);
+            const ColumnValues straight = csvColumnValues(text, delimiter, "r.csv", csvColumn(columns, column));
             ASSERT_EQ(linesOf(straight), linesOf(whole)) << testing::PrintToString(text) << " column " << column;
             ASSERT_EQ(straight.emptyCells, whole.emptyCells) << testing::PrintToString(text) << " column " << column;
+            ASSERT_EQ(straight.headerRepeats, whole.headerRepeats) << testing::PrintToString(text) << " column " << column;
+            ASSERT_EQ(straight.outsideCells, whole.outsideCells) << testing::PrintToString(text) << " column " << column;
         }
     }
 }

@@ -98,6 +98,95 @@ TEST(TableColumns, OneColumnTableUsesItsFirstRow)
     EXPECT_EQ(linesOf(columnValues(table, columns, 0)), (Values{"red shoes", "blue, boots"}));
 }
 
+// Rows above the first row of two cells are titles only when the rows
+// below have that row's shape (or it names a keyword column); otherwise
+// the table is read from its first row, and a one-cell first row makes it a
+// one-column table whose stray cells are counted, never a title's rows lost.
+TEST(TableColumns, TitlesOnlyAboveATableOfTheHeadersShape)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::size_t headerRow;
+        std::size_t width;
+        Values firstColumn; // unticked when the table is one column, as the command line reads it
+        std::size_t outside;
+    };
+    const Case cases[] = {
+        {"StrayComma", "shoes\nboots\nhats\nred, blue\ncaps\nsocks\n", 0, 1,
+         {"shoes", "boots", "hats", "red", "caps", "socks"}, 1},
+        {"StrayCommaLast", "shoes\nboots\nred,blue\n", 0, 1, {"shoes", "boots", "red"}, 1},
+        {"ReportBelowTitles", "Report\nJan 2026\nCampaign,Clicks\nspring,1\nsummer,2\n", 2, 2, {"spring", "summer"}, 0},
+        {"HalfTheRowsWide", "Report\nCampaign,Clicks\nspring,1\nsummer\n", 1, 2, {"spring", "summer"}, 0},
+        {"KeywordHeaderWithSparseRows", "Report\nKeyword,Note\nred\nblue\ngreen,x\n", 1, 2, {"red", "blue", "green"}, 0},
+    };
+    for (const Case& c : cases) {
+        const Table table = csv(c.text);
+        const TableColumns named = tableColumns(table);
+        EXPECT_EQ(named.headerRow, c.headerRow) << c.name;
+        ASSERT_EQ(named.columns.size(), c.width) << c.name;
+        const TableColumns columns = c.width == 1 ? tableColumns(table, false) : named;
+        const ColumnValues values = columnValues(table, columns, 0);
+        EXPECT_EQ(linesOf(values), c.firstColumn) << c.name;
+        EXPECT_EQ(values.outsideCells, c.outside) << c.name;
+        const TableFile file = TableFile::fromContents(c.text, TableKind::Csv, "k.csv");
+        const ColumnValues straight = file.values(columns, 0);
+        EXPECT_EQ(linesOf(straight), c.firstColumn) << c.name;
+        EXPECT_EQ(straight.outsideCells, c.outside) << c.name;
+    }
+}
+
+// A header repeated down the table (reports joined, pages printed) is no
+// value, whichever way the column is read; the count goes into the note.
+TEST(ColumnValues, RepeatedHeaderRowIsNoValue)
+{
+    const char* text = "Keyword,Volume\nred,1\nKeyword,Volume\nblue,2\nKeyword,Other\nKeyword\n";
+    const Table table = csv(text);
+    const TableColumns columns = tableColumns(table);
+    EXPECT_EQ(columns.columns[0].preview, (Values{"red", "blue", "Keyword"}));
+    const ColumnValues whole = columnValues(table, columns, 0);
+    const TableFile file = TableFile::fromContents(text, TableKind::Csv, "k.csv");
+    const ColumnValues straight = file.values(columns, 0);
+    for (const ColumnValues* values : {&whole, &straight}) {
+        EXPECT_EQ(linesOf(*values), (Values{"red", "blue", "Keyword", "Keyword"}));
+        EXPECT_EQ(values->headerRepeats, 1u);
+    }
+    EXPECT_EQ(valuesNote(columns, 0, whole), "column Keyword, 1 row repeating the header left out");
+    // Unticked, the header row is values: nothing repeats it.
+    EXPECT_EQ(columnValues(table, tableColumns(table, false), 0).headerRepeats, 0u);
+}
+
+TEST(ColumnValues, NoteCountsWhatWasLeftOut)
+{
+    TableColumns columns;
+    columns.headerRow = 2;
+    columns.columns = {{"Keyword", {}}, {"", {}}};
+    ColumnValues values;
+    EXPECT_EQ(valuesNote(columns, 1, values), "column 2, 2 title rows above the header left out");
+    values.emptyCells = 3;
+    values.headerRepeats = 1;
+    values.outsideCells = 2;
+    EXPECT_EQ(valuesNote(columns, 0, values),
+              "column Keyword, 3 empty cells, 1 row repeating the header, 2 title rows above the header and 2 cells "
+              "beyond column 1 left out");
+    columns.headerRow = 0;
+    values = {};
+    values.otherDelimiterRows = 2;
+    values.delimiter = ';';
+    EXPECT_EQ(valuesNote(columns, 0, values), "2 rows hold another delimiter but no ';' and are taken whole");
+}
+
+// A row of one field in a semicolon file that a comma would have split is
+// taken whole, and counted.
+TEST(TableFileCsv, RowsWithAnotherDelimiterCounted)
+{
+    const TableFile file = TableFile::fromContents("Keyword;Vol\nred shoes;10\nblue boots,20\n\"a,b\";1\ngreen\n",
+                                                   TableKind::Csv, "k.csv");
+    const ColumnValues values = file.values(file.columns(), 0);
+    EXPECT_EQ(linesOf(values), (Values{"red shoes", "blue boots,20", "a,b", "green"}));
+    EXPECT_EQ(values.otherDelimiterRows, 1u);
+}
+
 TEST(TableColumns, EmptyTableHasNoColumns)
 {
     const Table table = csv("\n\n");
@@ -140,6 +229,21 @@ TEST(ChooseColumn, MissingColumnNamesTheFileAndListsItsColumns)
     EXPECT_EQ(message("Kw"), "list.csv has no column named Kw; its columns: Keyword, Volume, 3");
     EXPECT_EQ(message("0"), "list.csv has no column 0; it has 3 columns: Keyword, Volume, 3");
     EXPECT_EQ(message("4"), "list.csv has no column 4; it has 3 columns: Keyword, Volume, 3");
+}
+
+TEST(ChooseColumn, AScreenfulOfColumnsListed)
+{
+    TableColumns columns;
+    for (int c = 1; c <= 16384; ++c)
+        columns.columns.push_back({"C" + std::to_string(c), {}});
+    try {
+        chooseColumn(columns, "Kw", "w.csv");
+        FAIL() << "no error";
+    } catch (const TableError& error) {
+        EXPECT_STREQ(error.what(), "w.csv has no column named Kw; its columns: C1, C2, C3, C4, C5, C6, C7, C8, C9, C10, "
+                                   "C11, C12, C13, C14, C15, C16, C17, C18, C19, C20 and 16364 more");
+    }
+    EXPECT_EQ(columnList(columns, true), "none");
 }
 
 TEST(ColumnValues, EmptyCellsLeftOutAndCounted)

@@ -85,10 +85,10 @@ void Form1TablesTest::loadsTheChosenColumn_data()
     const QString plannerRow = QStringLiteral("Keyword\trunning shoes; trail running shoes; laufschuhe damen");
     QTest::newRow("keyword planner, tabs below title rows")
         << "keyword_planner.csv" << "keyword_planner.csv" << false << plannerRow << planner
-        << "keyword_planner.csv: column Keyword, 1 empty cell left out";
+        << "keyword_planner.csv: column Keyword, 1 empty cell and 2 title rows above the header left out";
     QTest::newRow("keyword planner as UTF-16")
         << "keyword_planner.csv" << "keyword_planner.csv" << true << plannerRow << planner
-        << "keyword_planner.csv: read as UTF-16\nkeyword_planner.csv: column Keyword, 1 empty cell left out";
+        << "keyword_planner.csv: read as UTF-16\nkeyword_planner.csv: column Keyword, 1 empty cell and 2 title rows above the header left out";
     // A spreadsheet's CSV saved on a Western European Windows.
     QTest::newRow("Windows-1252, semicolons")
         << "windows1252.csv" << "w.csv" << false << "Keyword\tlaufschuhe herren; stra\u00dfenschuhe; gr\u00f6\u00dfe 44 schuhe"
@@ -103,7 +103,7 @@ void Form1TablesTest::loadsTheChosenColumn_data()
     QTest::newRow("xlsx from openpyxl")
         << "openpyxl.xlsx" << "k.xlsx" << false << "Keyword\tred shoes; blue boots; caf\u00e9 cr\u00e8me"
         << Lines{"red shoes", "blue boots", "caf\xC3\xA9 cr\xC3\xA8me", "two lines"}
-        << "k.xlsx: column Keyword, 1 empty cell left out";
+        << "k.xlsx: column Keyword, 1 empty cell and 1 title row above the header left out";
     QTest::newRow("xlsx from XlsxWriter, inline strings")
         << "xlsxwriter_constant_memory.xlsx" << "k.xlsx" << false
         << "Search term\tred shoes; blue suede boots; shoes sale"
@@ -111,7 +111,7 @@ void Form1TablesTest::loadsTheChosenColumn_data()
         << "k.xlsx: column Search term, 1 empty cell left out";
     QTest::newRow("ods") << "sheet.ods" << "k.Ods" << false << "Keywords\tred shoes; wide  gap; first second"
                          << Lines{"red shoes", "wide  gap", "first second", "one two", "again", "again", "42"}
-                         << "k.Ods: column Keywords, 1 empty cell left out";
+                         << "k.Ods: column Keywords, 1 empty cell and 1 title row above the header left out";
 }
 
 void Form1TablesTest::loadsTheChosenColumn()
