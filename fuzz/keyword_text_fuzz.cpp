@@ -103,6 +103,11 @@ ModelText utf16Model(std::string_view units, bool bigEndian)
 
 ModelText modelText(std::string_view file)
 {
+    using namespace std::string_view_literals;
+    // UTF-32 behind its mark is refused, though its little-endian mark
+    // starts like UTF-16's.
+    if (file.starts_with("\xFF\xFE\0\0"sv) || file.starts_with("\0\0\xFE\xFF"sv))
+        return ModelText{};
     if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF"))
         return utf16Model(file.substr(2), file[0] == '\xFE');
     ModelText m;

@@ -23,10 +23,10 @@ struct RefusedText {
     std::int32_t line = 0;  // Line: 0-based
     std::string character;  // as a message shows it: "\",\"", "a tab"
     std::string reason;     // "holds \",\", which Google Ads refuses in keywords"
+    bool notUtf8 = false; // a byte that is not UTF-8, which the list's encoding stated would mend
     // The text is match-type notation pasted with a keyword, which the front
     // ends tell how to remove and how they choose match types instead.
     bool notation = false;
-    bool notUtf8 = false; // a byte that is not UTF-8, which the list's encoding stated would mend
 
     friend bool operator==(const RefusedText&, const RefusedText&) = default;
 };

@@ -2,6 +2,8 @@
 // encodings, the bytes kept when nothing fits; and the decoder's failures.
 
 #include "tables/file_text.h"
+
+#include "engine/core/engine_error.h"
 #include "tables/legacy_encoding.h"
 #include "tables/table_file.h"
 
@@ -82,12 +84,25 @@ TEST(TableText, WhatIsUtf8StaysAsItIs)
         {"Utf16", "\xFF\xFEK\0\n\0\xE9\0"s, "K\n\xC3\xA9", {"read as UTF-16"}},
         // 7-bit text is read as it stands, whatever it was written in.
         {"Ascii", "Keyword\nshoes\n", "Keyword\nshoes\n", {}},
-        {"NulEndsItFirst", "Keyword\nred\0caf\xE9\n"s, "Keyword\nred", {"a NUL character on line 2 ends the list; what follows it is left out"}},
     };
     for (const Case& c : cases) {
         const FileText text = tableText(c.bytes);
         EXPECT_EQ(text.text, c.text) << c.name;
         EXPECT_EQ(text.notes, c.notes) << c.name;
+    }
+}
+
+// A keyword list ends at a NUL; a table holding one is refused by its line,
+// before any decoding, rather than read as a cut keyword.
+TEST(TableText, ANulIsRefusedByItsLine)
+{
+    for (const std::string& bytes : {"Keyword\nred\0caf\xE9\n"s, "Keyword\n\"red\0\"\n"s}) {
+        try {
+            tableText(bytes);
+            ADD_FAILURE() << "read a table holding a NUL";
+        } catch (const quorlen::EngineError& e) {
+            EXPECT_STREQ(e.what(), "line 2 holds a NUL character, which no text table holds");
+        }
     }
 }
 

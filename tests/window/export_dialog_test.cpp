@@ -397,7 +397,8 @@ void ExportDialogTest::fieldsFollowTheChoices()
 void ExportDialogTest::dialogNotesEmptyLinesAndRepeatedKeywords()
 {
     const quorlen::ExportColumns columns{{column({"Nike", "", "nike"}), column({"shoes", "socks"})}, {0, 1}};
-    ExportDialog dialog(FileFormat::GoogleAds, columns, QStringLiteral("file"), {}, nullptr);
+    ExportDialog dialog(FileFormat::GoogleAds, columns, {}, nullptr);
+    control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("C"));
     QVERIFY2(control<QLabel>(dialog, "listNotes").isHidden(), "no rows without an ad group");
     control<QLineEdit>(dialog, "adGroup").setText(QStringLiteral("G"));
     const QString notes = QStringLiteral(
