@@ -69,21 +69,10 @@ TEST(RowLimitsTest, EveryStretchOfRowsCountsItsOwnKeywords)
             ASSERT_GT(all.over10Words, WideCount(0));
             ASSERT_GT(all.over100Chars, WideCount(0));
             ASSERT_GT(all.refusedByGoogle, WideCount(0));
-            // Each keyword counted once, each stretch's sum grown a row at a
-            // time: the same plain count as expectedCounts, without counting
-            // every row once for every stretch that holds it.
-            std::vector<LimitCounts> plain;
-            for (const std::string& keyword : keywords)
-                plain.push_back(plainLimitCounts(keyword));
-            for (std::size_t first = 0; first <= keywords.size(); ++first) {
-                LimitCounts expected;
-                for (std::size_t last = first; last <= keywords.size(); ++last) {
-                    ASSERT_EQ(rowLimitCounts(limits, types, {first, last - first}), expected)
+            for (std::size_t first = 0; first <= keywords.size(); ++first)
+                for (std::size_t last = first; last <= keywords.size(); ++last)
+                    ASSERT_EQ(rowLimitCounts(limits, types, {first, last - first}), expectedCounts(keywords, first, last))
                         << "rows " << first << " to " << last << ", " << types << " types, separator '" << separator << "'";
-                    if (last < keywords.size())
-                        expected = expected + plain[last];
-                }
-            }
             EXPECT_THROW(rowLimitCounts(limits, types, {keywords.size(), 1}), std::out_of_range);
         }
 }
