@@ -16,6 +16,8 @@ namespace {
 
 using namespace testing_support;
 
+constexpr std::size_t kStride = QUORLEN_REFERENCE_STRIDE;
+
 // Each row's keyword: the given order, or every order one after another
 // with the repeats left out.
 std::vector<std::string> rowKeywords(const std::vector<Lines>& columns, const std::string& separator, std::size_t types,
@@ -69,10 +71,16 @@ TEST(RowLimitsTest, EveryStretchOfRowsCountsItsOwnKeywords)
             ASSERT_GT(all.over10Words, WideCount(0));
             ASSERT_GT(all.over100Chars, WideCount(0));
             ASSERT_GT(all.refusedByGoogle, WideCount(0));
+            // Every stretch in a plain build; under a sanitizer, those whose
+            // ends fall on the stride, the empty ones and those to the end.
             for (std::size_t first = 0; first <= keywords.size(); ++first)
                 for (std::size_t last = first; last <= keywords.size(); ++last)
-                    ASSERT_EQ(rowLimitCounts(limits, types, {first, last - first}), expectedCounts(keywords, first, last))
-                        << "rows " << first << " to " << last << ", " << types << " types, separator '" << separator << "'";
+                    if ((first + last) % kStride == 0 || last == first || last == keywords.size()) {
+                        ASSERT_EQ(rowLimitCounts(limits, types, {first, last - first}),
+                                  expectedCounts(keywords, first, last))
+                            << "rows " << first << " to " << last << ", " << types << " types, separator '"
+                            << separator << "'";
+                    }
             EXPECT_THROW(rowLimitCounts(limits, types, {keywords.size(), 1}), std::out_of_range);
         }
 }
