@@ -52,16 +52,16 @@ bool isCopyrightFooter(std::string_view cell)
 
 } // namespace
 
-void SummaryRowCheck::cell(std::size_t column, std::string_view text)
+SummaryRowCheck::Kind SummaryRowCheck::kindOf(std::string_view firstCell)
 {
-    if (column == 0) {
-        kind_ = text.starts_with("Total:") ? Kind::Totals : isCopyrightFooter(text) ? Kind::Footer : Kind::None;
-        return;
-    }
-    if (kind_ == Kind::Totals && !holdsATotal(text))
-        kind_ = Kind::None;
-    else if (kind_ == Kind::Footer && !text.empty())
-        kind_ = Kind::None;
+    return firstCell.starts_with("Total:") ? Kind::Totals : isCopyrightFooter(firstCell) ? Kind::Footer : Kind::None;
+}
+
+SummaryRowCheck::Kind SummaryRowCheck::next(std::string_view cell) const
+{
+    if (kind_ == Kind::Totals)
+        return holdsATotal(cell) ? kind_ : Kind::None;
+    return cell.empty() ? kind_ : Kind::None;
 }
 
 bool isSummaryRow(const Table& table, std::size_t row)

@@ -24,11 +24,25 @@ namespace quorlen {
 // true, so a reader may stop feeding the row.
 class SummaryRowCheck {
 public:
-    void cell(std::size_t column, std::string_view text);
+    // Inline, with the first byte judged here: a CSV column is read at
+    // about 30 ns a row, and nearly every first cell is ruled out by it.
+    void cell(std::size_t column, std::string_view text)
+    {
+        if (column == 0)
+            kind_ = text.empty() || !mayStart(text.front()) ? Kind::None : kindOf(text);
+        else if (kind_ != Kind::None)
+            kind_ = next(text);
+    }
     bool summary() const { return kind_ != Kind::None; }
 
 private:
     enum class Kind { None, Totals, Footer };
+
+    // "Total:", "©" (its first UTF-8 byte), "@", or blanks before them.
+    static constexpr bool mayStart(char c) { return c == 'T' || c == '\xC2' || c == '@' || c == ' ' || c == '\t'; }
+    static Kind kindOf(std::string_view firstCell);
+    Kind next(std::string_view cell) const;
+
     Kind kind_ = Kind::None;
 };
 
