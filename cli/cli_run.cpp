@@ -96,15 +96,18 @@ int runSelection(const Options& o, const Environment& env)
     }
     // The notes count over the run's rows: formed first, they are formed
     // once. A format the lists cannot take fails after the notes, as the
-    // split files' head does.
+    // split files' head does. Plain lines have no notes: their columns move
+    // into the rows uncopied.
+    const bool noted = !o.quiet && format.file != FileFormat::Lines;
     std::unique_ptr<const LineSource> rows;
     std::optional<Failure> unformed;
     try {
-        rows = rowSource(o.quiet ? std::move(lists.columns) : lists.columns, format, o.orders);
+        rows = rowSource(noted ? lists.columns : std::move(lists.columns), format, o.orders);
     } catch (const Failure& e) {
         unformed = e;
     }
-    tellListNotes(o, env, lists, format, rows ? std::optional(rows->lineCount()) : std::nullopt);
+    if (noted)
+        tellListNotes(o, env, lists, format, rows ? std::optional(rows->lineCount()) : std::nullopt);
     lists.columns = {};
     const std::string head = splitHead(o, format);
     if (unformed)
