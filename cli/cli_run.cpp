@@ -66,6 +66,19 @@ int reportLimits(const Options& o, const Environment& env, std::vector<PaddedLin
     return 0;
 }
 
+// What the lists give that the platforms take otherwise than the person
+// may think; allRows: the run's row count, when its rows are formed.
+void tellListNotes(const Options& o, const Environment& env, const ListColumns& lists, const RowFormat& format,
+                   const std::optional<WideCount>& allRows)
+{
+    if (o.quiet)
+        return;
+    for (const std::string& note :
+         listFindingNotes(lists.columns, lists.names, format, o.orders, "--unique=platform drops such lines",
+                          [&](std::size_t column, std::int32_t line) { return lists.givenLine(column, line); }, allRows))
+        tell(env, note);
+}
+
 int runSelection(const Options& o, const Environment& env)
 {
     if (o.report == Report::Lines)
@@ -77,15 +90,28 @@ int runSelection(const Options& o, const Environment& env)
         refuseText(lists, format, o.orders, o.lists);
     if (o.report == Report::Lines && !o.force)
         refuseOverfullAdGroups(lists, format, o.orders);
-    if (!o.quiet)
-        for (const std::string& note :
-             listFindingNotes(lists.columns, lists.names, format, o.orders, "--unique=platform drops such lines",
-                              [&](std::size_t column, std::int32_t line) { return lists.givenLine(column, line); }))
-            tell(env, note);
-    if (o.report == Report::Check)
+    if (o.report == Report::Check) {
+        tellListNotes(o, env, lists, format, std::nullopt);
         return reportLimits(o, env, std::move(lists.columns), format);
+    }
+    // The notes count over the run's rows: formed first, they are formed
+    // once. A format the lists cannot take fails after the notes, as the
+    // split files' head does. Plain lines have no notes: their columns move
+    // into the rows uncopied.
+    const bool noted = !o.quiet && format.file != FileFormat::Lines;
+    std::unique_ptr<const LineSource> rows;
+    std::optional<Failure> unformed;
+    try {
+        rows = rowSource(noted ? lists.columns : std::move(lists.columns), format, o.orders);
+    } catch (const Failure& e) {
+        unformed = e;
+    }
+    if (noted)
+        tellListNotes(o, env, lists, format, rows ? std::optional(rows->lineCount()) : std::nullopt);
+    lists.columns = {};
     const std::string head = splitHead(o, format);
-    const std::unique_ptr<const LineSource> rows = rowSource(std::move(lists.columns), format, o.orders);
+    if (unformed)
+        throw *unformed;
     const WideCount total = rows->lineCount();
     const LineRange part = partRange(o.selection, total);
     const LineRange range = selectedRange(o.selection, total);

@@ -91,9 +91,11 @@ none fits (told); then it is read as RFC 4180 CSV (the delimiter a sep=
 first line names, else comma, semicolon or tab, whichever the rows agree
 on). Rows above the header row (the first with two cells filled) are titles
 when it names a keyword column or the rows below share its shape; else the
-table starts at its first row. Titles, the column's empty cells and rows
-that repeat the header are left out (told). A table of one column is read
-from its first row unless that row is a keyword header or --column names it.
+table starts at its first row. Titles, the column's empty cells, rows that
+repeat the header and a report's summary rows (Google Ads' Total: rows,
+Microsoft Advertising's copyright line) are left out (told). A table of one
+column is read from its first row unless that row is a keyword header or
+--column names it.
       --column=COLUMN    read the column with this header (any case) or
                          number, from 1, of every table LIST; by default
                          the column headed Keyword(s), Search term(s),

@@ -1,6 +1,7 @@
 #include "output_opening.h"
 
 #include "descriptor.h"
+#include "engine/writer/earlier_files.h"
 #include "failure.h"
 #include "progress_line.h"
 
@@ -115,7 +116,9 @@ void checkSpace(const Options& o, const Environment& env, const WideCount& need,
     const auto free = env.freeBytes(folder.get());
     if (!free)
         return;
-    const WideCount replaced = o.append ? WideCount() : files.heldBytes();
+    // A run that replaces its files frees what they hold, and what the
+    // files of an earlier split that it removes hold.
+    const WideCount replaced = o.append ? WideCount() : files.heldBytes() + bytesHeld(files.earlierFiles());
     const std::string names = files.first() == files.last() ? first : first + " to " + files.name(files.last());
     refuseBeyond(names, need, WideCount(*free) + replaced);
 }

@@ -16,6 +16,8 @@ struct ColumnValues {
     std::size_t emptyCells = 0;
     // Rows equal to the header row: a header repeated down the table.
     std::size_t headerRepeats = 0;
+    // Report summary rows (summary_rows.h): a platform's totals, its footer.
+    std::size_t summaryRows = 0;
     // A one-column table's cells in other columns (a stray delimiter).
     std::size_t outsideCells = 0;
     // CSV rows of one field that holds another candidate delimiter but not

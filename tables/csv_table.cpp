@@ -1,6 +1,7 @@
 #include "tables/csv_table.h"
 
 #include "tables/byte_search.h"
+#include "tables/summary_rows.h"
 #include "tables/table_error.h"
 
 #include <algorithm>
@@ -256,12 +257,15 @@ public:
         const bool inTable = row_ >= c_.firstRow;
         if (matching_)
             matching_ = inTable && text == (field_ < c_.header.size() ? std::string_view(c_.header[field_]) : "");
+        if (summaries_ && (field_ == 0 || summary_.summary()))
+            summary_.cell(field_, inTable ? text : std::string_view());
         if (!text.empty()) {
             rowFilled_ = true;
             if (inTable && field_ == c_.column) {
                 if (field_ == 0 && lastInRow && c_.width >= 2 && holdsOtherDelimiter(text, delimiter_))
                     ++otherDelimiter_;
-                if (matching_) { // a repeated header, unless the rest of the row differs
+                // A repeated header or a summary row, unless the rest of the row differs
+                if (matching_ || summary_.summary()) {
                     held_.assign(text);
                     heldBreaks_ = mayHoldBreaks;
                 } else {
@@ -280,6 +284,8 @@ public:
             if (row_ >= c_.firstRow) {
                 if (matching_ && field_ >= headerFields_) {
                     ++values_.headerRepeats;
+                } else if (summary_.summary()) {
+                    ++values_.summaryRows;
                 } else {
                     if (!held_.empty())
                         addValue(values_, held_, heldBreaks_, name_);
@@ -298,8 +304,9 @@ public:
     }
     bool full() const { return false; }
     // Once its cell is taken, the rest of the row does not matter, unless
-    // the row may repeat the header or the table has one column.
-    bool rowDone() const { return cellFilled_ && !matching_ && c_.width != 1; }
+    // the row may repeat the header or be a summary row, or the table has
+    // one column.
+    bool rowDone() const { return cellFilled_ && !matching_ && !summary_.summary() && c_.width != 1; }
 
 private:
     ColumnValues& values_;
@@ -314,6 +321,8 @@ private:
     bool rowFilled_ = false;
     bool cellFilled_ = false;
     bool matching_ = !c_.header.empty();
+    const bool summaries_ = mayHoldSummaryRows(!c_.header.empty(), c_.width);
+    SummaryRowCheck summary_;
     std::string held_;
     bool heldBreaks_ = false;
 };

@@ -1,6 +1,7 @@
 #include "tables/table_columns.h"
 
 #include "tables/sheet_choice.h"
+#include "tables/summary_rows.h"
 #include "tables/table_error.h"
 
 #include <algorithm>
@@ -108,6 +109,8 @@ std::ostream& operator<<(std::ostream& out, const TableColumns& columns)
     }
     if (columns.keywordColumn)
         out << "\n  keyword column " << *columns.keywordColumn;
+    if (columns.summaryRows > 0)
+        out << "\n  summary rows " << columns.summaryRows;
     return out;
 }
 
@@ -141,6 +144,8 @@ std::string valuesNote(const TableColumns& columns, std::size_t column, const Co
         parts.push_back(counted(values.emptyCells, "empty cell", "empty cells"));
     if (values.headerRepeats > 0)
         parts.push_back(counted(values.headerRepeats, "row repeating the header", "rows repeating the header"));
+    if (values.summaryRows > 0)
+        parts.push_back(counted(values.summaryRows, "summary row", "summary rows"));
     if (columns.headerRow > 0)
         parts.push_back(counted(columns.headerRow, "title row above the header", "title rows above the header"));
     if (values.outsideCells > 0)
@@ -175,10 +180,17 @@ TableColumns tableColumns(const Table& table, bool firstRowHoldsNames)
         for (std::size_t c = 0; c < width; ++c)
             out.columns[c].header = table.cell(out.headerRow, c);
 
+    const bool summaries = mayHoldSummaryRows(firstRowHoldsNames, width);
     std::size_t waiting = width; // columns whose preview is not yet full
-    for (std::size_t r = out.headerRow + (firstRowHoldsNames ? 1 : 0); r < table.rowCount() && waiting > 0; ++r) {
+    for (std::size_t r = out.headerRow + (firstRowHoldsNames ? 1 : 0); r < table.rowCount(); ++r) {
         if (firstRowHoldsNames && repeatsRow(table, r, out.headerRow))
             continue;
+        if (summaries && isSummaryRow(table, r)) {
+            ++out.summaryRows;
+            continue;
+        }
+        if (waiting == 0)
+            continue; // only summary rows are still counted
         for (std::size_t c = 0; c < std::min(table.cellCount(r), width); ++c) {
             std::vector<std::string>& preview = out.columns[c].preview;
             const std::string_view value = table.cell(r, c);
@@ -229,9 +241,14 @@ ColumnValues columnValues(const Table& table, const TableColumns& columns, std::
         bytes += table.cell(r, column).size();
     out.lines.reserve(table.rowCount() - first, bytes);
     const std::size_t width = columns.columns.size();
+    const bool summaries = mayHoldSummaryRows(columns.firstRowHoldsNames, width);
     for (std::size_t r = first; r < table.rowCount(); ++r) {
         if (columns.firstRowHoldsNames && repeatsRow(table, r, columns.headerRow)) {
             ++out.headerRepeats;
+            continue;
+        }
+        if (summaries && isSummaryRow(table, r)) {
+            ++out.summaryRows;
             continue;
         }
         if (width == 1)

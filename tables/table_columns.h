@@ -41,6 +41,9 @@ struct TableColumns {
     // Unticked, the header row is the first row of values.
     bool firstRowHoldsNames = true;
     std::vector<TableColumn> columns;
+    // Report summary rows among the rows read for the previews (a CSV's
+    // first rows, a workbook's all): no preview shows them.
+    std::size_t summaryRows = 0;
     // The one column whose header is a keyword column's usual name; none
     // when no header is, or several are (the caller asks).
     std::optional<std::size_t> keywordColumn;
@@ -72,8 +75,9 @@ std::string valuesNote(const TableColumns& columns, std::size_t column, const Co
 std::size_t chooseColumn(const TableColumns& columns, std::string_view nameOrNumber, const std::string& file);
 
 // The column's values below the header row (from it, when the first row
-// holds no names); a row equal to the header row is no value, and a
-// one-column table's cells in other columns are counted. Throws TableError
+// holds no names); a row equal to the header row and a report's summary
+// row are no values, and a one-column table's cells in other columns are
+// counted. Throws TableError
 // beyond 2,147,483,647 values.
 ColumnValues columnValues(const Table& table, const TableColumns& columns, std::size_t column);
 

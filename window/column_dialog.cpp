@@ -104,13 +104,20 @@ void ColumnDialog::showColumns(bool keepRow)
     const int kept = columns_->currentIndex().row();
     const TableColumns table = file_.columns(firstRowHoldsNames_->isChecked());
     columns_->clear();
+    // A report's totals and footer are no values: the person hears why a
+    // row they see in the file is not among them.
+    const QString summaryNote =
+        table.summaryRows == 0 ? QString()
+        : table.summaryRows == 1
+            ? QStringLiteral("\n(1 summary row of the report left out)")
+            : QStringLiteral("\n(%1 summary rows of the report left out)").arg(table.summaryRows);
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         const TableColumn& column = table.columns[c];
         QStringList values;
         for (const std::string& value : column.preview)
             values << shown(value);
         auto* item = new QTreeWidgetItem(columns_, {columnName(column, c), values.join(QLatin1String("; "))});
-        item->setToolTip(1, values.join(QLatin1Char('\n')));
+        item->setToolTip(1, values.join(QLatin1Char('\n')) + summaryNote);
     }
     int row = keepRow && kept >= 0 ? kept : static_cast<int>(table.keywordColumn.value_or(0));
     row = std::min(row, columns_->topLevelItemCount() - 1);

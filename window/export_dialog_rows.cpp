@@ -181,11 +181,12 @@ void ExportDialog::showListNotes()
         return;
     }
     const BusyCursor busy;
-    const WideCount repeated =
-        repeatedRows(columns_.lines, format, built_->orders);
+    // Counted over the rows already formed, which are not formed again.
+    const WideCount all = built_->rows->lineCount();
+    const WideCount repeated = repeatedRows(columns_.lines, format, built_->orders, all);
     const std::vector<std::string> notes =
         listFindingNotes(columns_.lines, windowColumnNames(columns_), format, built_->orders,
-                         "the column's menu: Remove duplicates as the ad platforms see them");
+                         "the column's menu: Remove duplicates as the ad platforms see them", {}, all);
     if (repeated == WideCount(0) && notes.empty()) {
         listNotes_->hide();
         return;

@@ -13,14 +13,14 @@ std::string plural(std::size_t count, std::string_view one, std::string_view man
 
 void addNotes(std::vector<std::string>& notes, const std::vector<PaddedLines>& columns,
               const std::vector<std::string>& names, const RowFormat& format, ColumnOrders orders,
-              std::string_view repeatAdvice, const GivenLine& givenLine)
+              std::string_view repeatAdvice, const GivenLine& givenLine, const std::optional<WideCount>& allRows)
 {
     for (std::size_t j = 0; j < columns.size(); ++j) {
         const PaddedLines& lines = columns[j];
         const std::string& name = j < names.size() ? names[j] : "column " + std::to_string(j + 1);
         const ListFindings findings = listFindings(lines);
         if (findings.emptyLines != 0) {
-            const WideCount keywords = keywordsWithoutPart(columns, format, orders, j);
+            const WideCount keywords = keywordsWithoutPart(columns, format, orders, j, allRows);
             notes.push_back(name + ": "
                             + plural(static_cast<std::size_t>(findings.emptyLines), " empty line", " empty lines")
                             + ": " + keywords.toString() + (keywords == 1 ? " keyword has" : " keywords have")
@@ -48,13 +48,13 @@ void addNotes(std::vector<std::string>& notes, const std::vector<PaddedLines>& c
 std::vector<std::string> listFindingNotes(const std::vector<PaddedLines>& columns,
                                           const std::vector<std::string>& names, const RowFormat& format,
                                           ColumnOrders orders, std::string_view repeatAdvice,
-                                          const GivenLine& givenLine)
+                                          const GivenLine& givenLine, const std::optional<WideCount>& allRows)
 {
     std::vector<std::string> notes;
     if (format.file == FileFormat::Lines)
         return notes;
     try {
-        addNotes(notes, columns, names, format, orders, repeatAdvice, givenLine);
+        addNotes(notes, columns, names, format, orders, repeatAdvice, givenLine, allRows);
     } catch (const FormatError&) {
         // The run fails with the format's reason, which says more.
     }

@@ -81,7 +81,8 @@ std::string howTheyDiffer(std::string_view first, std::string_view repeat)
     return "differ only in how accents are written";
 }
 
-WideCount repeatedRows(const std::vector<PaddedLines>& columns, const RowFormat& format, ColumnOrders orders)
+WideCount repeatedRows(const std::vector<PaddedLines>& columns, const RowFormat& format, ColumnOrders orders,
+                       const std::optional<WideCount>& allRows)
 {
     std::vector<std::vector<std::int32_t>> repeats;
     bool any = false;
@@ -92,7 +93,7 @@ WideCount repeatedRows(const std::vector<PaddedLines>& columns, const RowFormat&
     }
     if (!any)
         return 0;
-    const WideCount all = rowsOf(columns, format, orders);
+    const WideCount all = allRows ? *allRows : rowsOf(columns, format, orders);
     return all - rowsOf(kept(columns,
                              [&](std::size_t j, std::int32_t i) {
                                  return !std::binary_search(repeats[j].begin(), repeats[j].end(), i);
@@ -101,9 +102,9 @@ WideCount repeatedRows(const std::vector<PaddedLines>& columns, const RowFormat&
 }
 
 WideCount keywordsWithoutPart(const std::vector<PaddedLines>& columns, const RowFormat& format, ColumnOrders orders,
-                              std::size_t column)
+                              std::size_t column, const std::optional<WideCount>& allRows)
 {
-    const WideCount all = rowsOf(columns, format, orders);
+    const WideCount all = allRows ? *allRows : rowsOf(columns, format, orders);
     bool onlyEmpty = true;
     for (std::int32_t i = 0; i < columns[column].count() && onlyEmpty; ++i)
         onlyEmpty = blankOnly(columns[column].line(i));

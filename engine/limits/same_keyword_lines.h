@@ -6,6 +6,7 @@
 #include "engine/sequence/column_orders.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +45,16 @@ std::string howTheyDiffer(std::string_view first, std::string_view repeat);
 // hold, as the platforms see them: the run's rows less those of the same
 // run without the repeating lines, so exact for every format and order
 // without forming a row. Throws FormatError as makeRowSource does.
-WideCount repeatedRows(const std::vector<PaddedLines>& columns, const RowFormat& format, ColumnOrders orders);
+// allRows, when the caller has the run's row source, is its line count:
+// given, the run's rows are not formed a second time to count them.
+WideCount repeatedRows(const std::vector<PaddedLines>& columns, const RowFormat& format, ColumnOrders orders,
+                       const std::optional<WideCount>& allRows = std::nullopt);
 
 // The keywords (combinations, before match types) of such a run that take
-// no part from column `column`: those its empty lines give.
+// no part from column `column`: those its empty lines give. allRows as for
+// repeatedRows.
 WideCount keywordsWithoutPart(const std::vector<PaddedLines>& columns, const RowFormat& format, ColumnOrders orders,
-                              std::size_t column);
+                              std::size_t column,
+                              const std::optional<WideCount>& allRows = std::nullopt);
 
 } // namespace quorlen

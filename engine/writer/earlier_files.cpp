@@ -3,6 +3,7 @@
 #include "engine/core/engine_error.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
@@ -38,6 +39,17 @@ std::vector<std::string> earlierFilesPast(const NumberedFiles& files, const Wide
     for (WideCount n = last + WideCount(1); past.contains(n); n += WideCount(1))
         names.push_back(files.name(n));
     return names;
+}
+
+WideCount bytesHeld(const std::vector<std::string>& names)
+{
+    WideCount held;
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            held += WideCount(static_cast<std::uint64_t>(st.st_blocks) * 512);
+    }
+    return held;
 }
 
 void removeFiles(const std::vector<std::string>& names)

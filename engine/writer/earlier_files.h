@@ -20,6 +20,10 @@ namespace quorlen {
 // Names as NumberedFiles::name gives them, in order.
 std::vector<std::string> earlierFilesPast(const NumberedFiles& files, const WideCount& last);
 
+// The bytes the regular files of these names hold on disk (their blocks):
+// what removing them frees.
+WideCount bytesHeld(const std::vector<std::string>& names);
+
 // Removes them; throws EngineError naming the file and the system's reason
 // at the first that cannot be removed (those before it are gone).
 void removeFiles(const std::vector<std::string>& names);

@@ -236,6 +236,22 @@ TEST_F(SplitTest, TheSpaceCheckCoversEveryFile)
     std::vector<std::string> appending = google;
     appending.push_back("--append");
     EXPECT_EQ(with(appending).code, 1);
+
+    // The files of an earlier split that a run removes free their room
+    // too: one file, new, where four of an earlier run of five are left.
+    free = need;
+    ASSERT_EQ(with(google).code, 0);
+    fs::remove(dir_ / name(1));
+    const std::vector<std::string> oneFile{"--format=google-ads", "--campaign=C", "--ad-group=G", "--split=9", "-o", "out.csv"};
+    sizeArgs = oneFile;
+    sizeArgs.push_back("--size");
+    free = std::stoull(with(sizeArgs).out) - 1;
+    o = with(oneFile);
+    EXPECT_EQ(o.code, 0) << o.err;
+    const std::vector<std::string> files = splitFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(readCsv(files[0]).size() - 1, 9u) << "every row, once";
+    EXPECT_FALSE(fs::exists(dir_ / name(2)));
 }
 
 // A split run owns its set of files: run again into fewer, it removes the

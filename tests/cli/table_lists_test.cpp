@@ -72,6 +72,11 @@ TEST_F(CliTest, TablesGiveTheirKeywordColumn)
          "quorlen-cli: constant.xlsx: column Search term, 1 empty cell left out\n"},
         {"sheet.ods", fixtureBytes("sheet.ods"), {"red shoes", "wide  gap", "first second", "one two", "again", "again", "42"},
          "quorlen-cli: sheet.ods: column Keywords, 1 empty cell and 1 title row above the header left out\n"},
+        // The platforms' report downloads: their totals and footer are no keywords.
+        {"report.csv", fixtureBytes("google_ads_report.csv"), {"red running shoes", "Total: war game", "trail shoes"},
+         "quorlen-cli: report.csv: column Search term, 2 summary rows and 2 title rows above the header left out\n"},
+        {"ms.csv", fixtureBytes("microsoft_ads_report.csv"), {"red shoes", "blue boots", "cheap sandals"},
+         "quorlen-cli: ms.csv: column SearchQuery, 1 summary row and 9 title rows above the header left out\n"},
         // Known by the name's ending in any case, never by the content.
         {"KP.CSV", planner, plannerKeywords,
          "quorlen-cli: KP.CSV: column Keyword, 1 empty cell and 2 title rows above the header left out\n"},

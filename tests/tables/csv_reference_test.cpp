@@ -88,7 +88,7 @@ std::string randomCsv(std::mt19937& rng, char delimiter)
     std::uniform_int_distribution<int> rowsOf(0, 6), fieldsOf(1, 4), lengthOf(0, 40), third(0, 2);
     std::string text;
     for (int r = rowsOf(rng); r > 0; --r) {
-        for (int f = fieldsOf(rng); f > 0; --f) {
+        for (int fields = fieldsOf(rng), f = fields; f > 0; --f) {
             const bool quoted = third(rng) == 0;
             const std::string_view alphabet = quoted ? kQuoted : kPlain;
             std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
@@ -100,6 +100,10 @@ std::string randomCsv(std::mt19937& rng, char delimiter)
                 else if (c != delimiter && (c != '"' || !field.empty())) // a quote inside a plain field is text
                     field += c;
             }
+            // Now and then the start of a report's summary row, so the two
+            // readers' summary rows are compared too.
+            if (f == fields && third(rng) == 0)
+                field = third(rng) == 0 ? "\xC2\xA9" "2026 Microsoft Corporation" : "Total: " + field;
             text += quoted ? "\"" + field + "\"" : field;
             if (quoted && third(rng) == 0)
                 text += "x\"y"; // text after the closing quote runs on to the delimiter
@@ -128,6 +132,7 @@ TEST(CsvReference, ReaderAgreesWithTheModel)
             ASSERT_EQ(straight.emptyCells, whole.emptyCells) << testing::PrintToString(text) << " column " << column;
             ASSERT_EQ(straight.headerRepeats, whole.headerRepeats) << testing::PrintToString(text) << " column " << column;
             ASSERT_EQ(straight.outsideCells, whole.outsideCells) << testing::PrintToString(text) << " column " << column;
+            ASSERT_EQ(straight.summaryRows, whole.summaryRows) << testing::PrintToString(text) << " column " << column;
         }
     }
 }

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void listsTheColumnsAndChoosesTheKeywords_data();
     void listsTheColumnsAndChoosesTheKeywords();
     void tickReadsTheFirstRowAsNamesOrData();
+    void tooltipTellsOfSummaryRows();
     void keys_data();
     void keys();
 };
@@ -102,6 +103,18 @@ void ColumnDialogTest::tickReadsTheFirstRowAsNamesOrData()
     tick(dialog).setChecked(true);
     QCOMPARE(quorlen::test::columnRows(dialog), (QStringList{"Volume\t1; 2", "Keyword\tred; blue"}));
     QCOMPARE(dialog.choice(), (ColumnChoice{0, true}));
+}
+
+// A report's totals rows are no values: the previews leave them out and
+// their tooltips say so.
+void ColumnDialogTest::tooltipTellsOfSummaryRows()
+{
+    const TableFile file = csv("Search term,Clicks\nred,1\nTotal: Search terms,1\nTotal: Account,1\n");
+    ColumnDialog dialog(file);
+    QCOMPARE(quorlen::test::columnRows(dialog), (QStringList{"Search term\tred", "Clicks\t1"}));
+    QCOMPARE(list(dialog).topLevelItem(0)->toolTip(1), QStringLiteral("red\n(2 summary rows of the report left out)"));
+    tick(dialog).setChecked(false); // no header, no report: every row a value
+    QCOMPARE(list(dialog).topLevelItem(0)->toolTip(1), QStringLiteral("Search term\nred\nTotal: Search terms"));
 }
 
 void ColumnDialogTest::keys_data()

@@ -109,6 +109,14 @@ void Form1TablesTest::loadsTheChosenColumn_data()
         << "Search term\tred shoes; blue suede boots; shoes sale"
         << Lines{"red shoes", "blue suede boots", "shoes sale", "TRUE", "carriage return"}
         << "k.xlsx: column Search term, 1 empty cell left out";
+    QTest::newRow("Google Ads report: its totals rows left out")
+        << "google_ads_report.csv" << "report.csv" << false << "Search term\tred running shoes; Total: war game; trail shoes"
+        << Lines{"red running shoes", "Total: war game", "trail shoes"}
+        << "report.csv: column Search term, 2 summary rows and 2 title rows above the header left out";
+    QTest::newRow("Microsoft Advertising report: its footer left out")
+        << "microsoft_ads_report.csv" << "ms.csv" << false << "SearchQuery\tred shoes; blue boots; cheap sandals"
+        << Lines{"red shoes", "blue boots", "cheap sandals"}
+        << "ms.csv: column SearchQuery, 1 summary row and 9 title rows above the header left out";
     QTest::newRow("ods") << "sheet.ods" << "k.Ods" << false << "Keywords\tred shoes; wide  gap; first second"
                          << Lines{"red shoes", "wide  gap", "first second", "one two", "again", "again", "42"}
                          << "k.Ods: column Keywords, 1 empty cell and 1 title row above the header left out";
