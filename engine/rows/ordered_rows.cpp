@@ -26,7 +26,8 @@ OrderedRows::OrderedRows(std::vector<PaddedLines> columns, const RowFormat& form
     rowStarts_.assign(1, WideCount());
     byteStarts_.assign(1, WideCount());
     for (std::uint64_t order = 0; order < count; ++order) {
-        const KeptCombinations& kept = orders_.emplace_back(weights_.lists, columnOrder(columns_.size(), order, standing_), standing_);
+        const KeptCombinations& kept =
+            orders_.emplace_back(weights_.lists, columnOrder(columns_.size(), order, standing_), standing_);
         rowStarts_.push_back(rowStarts_.back() + WideCount(weights_.types) * kept.all().combinations);
         byteStarts_.push_back(byteStarts_.back() + weights_.bytesOf(kept.all()));
     }
