@@ -207,7 +207,7 @@ std::string formatProblemText(FormatProblem problem, const RowFormat& format)
     case FormatProblem::CampaignNameAndColumn: return "a campaign name and a campaign column exclude each other";
     case FormatProblem::AdGroupNameAndColumn: return "an ad group name and an ad group column exclude each other";
     case FormatProblem::NoAdGroup: return platform + " needs an ad group for positive keywords";
-    case FormatProblem::NamesOnlyWithoutColumn: return "only a column that names the campaigns or ad groups can name them only";
+    case FormatProblem::NamesOnlyWithoutColumn: return "names only go with a column that names the campaigns or ad groups";
     case FormatProblem::ValuesOnNegatives: return "negative keywords take no bid, final URL or status";
     case FormatProblem::BidRefused: return bidProblem(format.bid).value_or("the bid is refused");
     case FormatProblem::FinalUrlRefused: return finalUrlProblem(format.finalUrl).value_or("the final URL is refused");
@@ -223,11 +223,6 @@ bool onlyNames(const RowFormat& format, std::size_t column)
 {
     return (format.campaignNamesOnly && format.campaignColumn == column)
            || (format.adGroupNamesOnly && format.adGroupColumn == column);
-}
-
-bool someColumnOnlyNames(const RowFormat& format)
-{
-    return (format.campaignNamesOnly && format.campaignColumn) || (format.adGroupNamesOnly && format.adGroupColumn);
 }
 
 std::uint32_t namingOnlyPositions(const RowFormat& format)

@@ -83,8 +83,6 @@ std::string formatProblemText(FormatProblem problem, const RowFormat& format);
 // Whether the column at this position (among the columns given) only names
 // campaigns or ad groups and gives the keyword nothing.
 bool onlyNames(const RowFormat& format, std::size_t column);
-// Whether some column only names.
-bool someColumnOnlyNames(const RowFormat& format);
 // The positions of the columns that only name, bit p for position p. In
 // every order of the columns they keep their place: they give the keyword
 // nothing to move.

@@ -188,7 +188,7 @@ RowSequence::RowSequence(const std::vector<PaddedLines>& columns, const RowForma
     if (columns.empty())
         throw FormatError("no keyword list takes part, so the keyword would be empty");
     std::vector<PaddedLines> namedOnly;
-    if (someColumnOnlyNames(format)) {
+    if (namingOnlyPositions(format) != 0) {
         namedOnly = keywordParts(columns, format);
         bool keywordList = false;
         for (std::size_t c = 0; c < columns.size(); ++c)
