@@ -60,6 +60,11 @@ Keywords for search ads (one row per keyword and match type):
       --ad-group-column=N  each row's ad group is its part from LIST number N
                          (positive keywords need one or the other; negatives
                          without either belong to the campaign)
+      --name-only        the LISTs of --campaign-column and --ad-group-column
+                         only name: no part of the keyword, so every keyword
+                         of the other LISTs goes into every campaign and ad
+                         group they name; with --orders=all they keep their
+                         place and only the other LISTs change order
       --bid=AMOUNT       every keyword's maximum cost per click in the
                          account's currency: digits, at most two after a
                          point (0.75)
@@ -191,6 +196,8 @@ Examples:
     -o keywords.csv regions.txt brands.txt products.txt
   quorlen-cli --check --format=google-ads --campaign='Spring sale' \
     --ad-group-column=1 brands.txt products.txt cities.txt
+  quorlen-cli --format=google-ads --campaign='Spring sale' --negative \
+    --ad-group-column=1 --name-only -o negatives.csv brands.txt cheap.txt
   quorlen-cli -o phrases.txt 'Keyword Stats.csv' modifiers.txt
   quorlen-cli --column=2:'Search term' -o phrases.txt brands.txt report.xlsx
   quorlen-cli --sheet=Negatives --column=1 -o negatives.txt plan.ods

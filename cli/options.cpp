@@ -40,6 +40,7 @@ enum LongOnly : int {
     kAdGroup,
     kAdGroupColumn,
     kCampaignColumn,
+    kNameOnly,
     kBid,
     kFinalUrl,
     kStatus,
@@ -81,6 +82,7 @@ constexpr option kLongOptions[] = {
     {"ad-group", required_argument, nullptr, kAdGroup},
     {"ad-group-column", required_argument, nullptr, kAdGroupColumn},
     {"campaign-column", required_argument, nullptr, kCampaignColumn},
+    {"name-only", no_argument, nullptr, kNameOnly},
     {"bid", required_argument, nullptr, kBid},
     {"final-url", required_argument, nullptr, kFinalUrl},
     {"status", required_argument, nullptr, kStatus},
@@ -161,6 +163,7 @@ Parsed parseOptions(std::span<const std::string> args)
             case kAdGroup: o.rows.adGroup = value; given.adGroup = true; break;
             case kCampaignColumn: o.campaignList = listNumber("--campaign-column", value); break;
             case kAdGroupColumn: o.adGroupList = listNumber("--ad-group-column", value); break;
+            case kNameOnly: o.namesOnly = true; break;
             case kBid: o.rows.bid = value; given.bid = true; break;
             case kFinalUrl: o.rows.finalUrl = value; given.finalUrl = true; break;
             case kStatus: o.rows.status = keywordStatus(value); break;

@@ -36,6 +36,7 @@ struct Options {
     RowFormat rows;
     std::optional<std::size_t> campaignList; // 1-based among the LISTs given
     std::optional<std::size_t> adGroupList;  // 1-based among the LISTs given
+    bool namesOnly = false; // those lists name and are no part of the keyword
     // Rows per file: the output goes to numbered files named after `output`.
     std::optional<std::uint64_t> splitRows;
     ColumnOrders orders = ColumnOrders::Given;

@@ -26,6 +26,7 @@ std::string usageText(FormatProblem problem, const RowFormat& format)
     case FormatProblem::CampaignNameAndColumn: return "--campaign and --campaign-column exclude each other";
     case FormatProblem::AdGroupNameAndColumn: return "--ad-group and --ad-group-column exclude each other";
     case FormatProblem::NoAdGroup: return option + " needs --ad-group=NAME or --ad-group-column=N for positive keywords";
+    case FormatProblem::NamesOnlyWithoutColumn: return "--name-only goes with --campaign-column=N or --ad-group-column=N";
     case FormatProblem::ValuesOnNegatives: return "--bid, --final-url and --status go with positive keywords, not with --negative";
     case FormatProblem::BidRefused: return "invalid value for --bid: " + formatProblemText(problem, format);
     case FormatProblem::FinalUrlRefused: return "invalid value for --final-url: " + formatProblemText(problem, format);
@@ -52,6 +53,8 @@ RowFormat rowFormatOf(const Options& o, std::optional<std::size_t> campaignColum
     format.line = o.format;
     format.campaignColumn = campaignColumn;
     format.adGroupColumn = adGroupColumn;
+    format.campaignNamesOnly = o.namesOnly && campaignColumn;
+    format.adGroupNamesOnly = o.namesOnly && adGroupColumn;
     return format;
 }
 
@@ -87,6 +90,11 @@ void checkRows(const Options& o, const RowOptionsGiven& given)
         throw UsageError("--no-ad-group-records goes only with --format=microsoft-ads");
     checkListNumber("--campaign-column", o.campaignList, o.lists.size());
     checkListNumber("--ad-group-column", o.adGroupList, o.lists.size());
+    if (o.namesOnly && !o.campaignList && !o.adGroupList)
+        throw UsageError(usageText(FormatProblem::NamesOnlyWithoutColumn, format));
+    const std::size_t naming = o.campaignList && o.adGroupList && *o.campaignList != *o.adGroupList ? 2 : 1;
+    if (o.namesOnly && o.lists.size() <= naming)
+        throw UsageError("--name-only needs a keyword list besides the lists that name campaigns and ad groups");
     if (problem)
         throw UsageError(usageText(*problem, format));
 }

@@ -29,6 +29,7 @@ struct ExportChoices {
     std::optional<std::size_t> campaignSlot; // the slot whose keywords name the campaign
     QString adGroup;
     std::optional<std::size_t> adGroupSlot; // the slot whose keywords name the ad group
+    bool namesOnly = false; // those columns name and give the keyword no part
     QString bid;
     QString finalUrl;
     std::optional<KeywordStatus> status; // none: the platform's default

@@ -71,16 +71,22 @@ ExportDialog::ExportDialog(FileFormat format, const ExportColumns& columns, cons
 {
     setObjectName(QStringLiteral("ExportDialog"));
     setWindowTitle(titleOf(format));
-    {
-        const BusyCursor busy;
-        limits_ = keywordLimitCounts(columns.lines, LineFormat().separator, ColumnOrders::Given);
-        if (columns.lines.size() > 1)
-            limitsEveryOrder_ = keywordLimitCounts(columns.lines, LineFormat().separator, ColumnOrders::All);
-    }
+    limitsOf(0, ColumnOrders::Given);
+    if (columns.lines.size() > 1)
+        limitsOf(0, ColumnOrders::All);
     build(last);
     nameControls();
     describeForAssistiveTechnology();
     refresh();
+}
+
+const LimitCounts& ExportDialog::limitsOf(std::uint32_t namingOnly, ColumnOrders orders)
+{
+    const auto key = std::make_pair(namingOnly, orders);
+    if (const auto known = limits_.find(key); known != limits_.end())
+        return known->second;
+    const BusyCursor busy;
+    return limits_[key] = keywordLimitCounts(columns_.lines, LineFormat().separator, orders, namingOnly);
 }
 
 void ExportDialog::build(const ExportChoices& last)
@@ -114,7 +120,8 @@ void ExportDialog::build(const ExportChoices& last)
     layOut();
     orderTabs();
 
-    for (QCheckBox* box : {broad_, phrase_, exact_, negative_, everyOrder_, createAdGroups_, split_, writeOverfull_})
+    for (QCheckBox* box :
+         {broad_, phrase_, exact_, negative_, everyOrder_, namesOnly_, createAdGroups_, split_, writeOverfull_})
         connect(box, &QCheckBox::toggled, this, &ExportDialog::refresh);
     for (QComboBox* box : {campaignSource_, adGroupSource_, status_})
         connect(box, &QComboBox::currentIndexChanged, this, &ExportDialog::refresh);
@@ -148,6 +155,8 @@ void ExportDialog::buildFields(const ExportChoices& last)
     campaign_->setPlaceholderText(QStringLiteral("required"));
     adGroupSource_ = nameSource(*this, columns_, last.adGroupSlot);
     adGroup_ = new QLineEdit(last.adGroup, this);
+    namesOnly_ = new QCheckBox(QStringLiteral("Those columns name &only, no part of the keyword"), this);
+    namesOnly_->setChecked(last.namesOnly);
     bid_ = new QLineEdit(last.bid, this);
     bid_->setPlaceholderText(QStringLiteral("the ad group's"));
     finalUrl_ = new QLineEdit(last.finalUrl, this);
@@ -174,6 +183,7 @@ void ExportDialog::buildFields(const ExportChoices& last)
     addField(QStringLiteral("&Campaign:"), campaign_);
     addField(QStringLiteral("Ad &group:"), adGroupSource_);
     addField(QStringLiteral("Ad group na&me:"), adGroup_);
+    fields_->addRow(namesOnly_);
     addField(QStringLiteral("B&id (Max CPC):"), bid_);
     addField(QStringLiteral("Final &URL:"), finalUrl_);
     addField(QStringLiteral("&Status:"), status_);
@@ -245,7 +255,7 @@ void ExportDialog::layOut()
 void ExportDialog::orderTabs()
 {
     const std::vector<QWidget*> order{broad_,  phrase_,   exact_,          negative_, everyOrder_,  campaignSource_,
-                                      campaign_, adGroupSource_, adGroup_, bid_,      finalUrl_,    status_,
+                                      campaign_, adGroupSource_, adGroup_, namesOnly_, bid_,      finalUrl_,    status_,
                                       createAdGroups_, split_, rowsPerFile_, writeOverfull_, preview_,
                                       buttons_->button(QDialogButtonBox::Ok),
                                       buttons_->button(QDialogButtonBox::Cancel)};
@@ -265,6 +275,7 @@ void ExportDialog::nameControls()
         {campaign_, "campaign"},
         {adGroupSource_, "adGroupSource"},
         {adGroup_, "adGroup"},
+        {namesOnly_, "namesOnly"},
         {bid_, "bid"},
         {finalUrl_, "finalUrl"},
         {status_, "status"},
@@ -310,6 +321,9 @@ void ExportDialog::describeForAssistiveTechnology()
         QStringLiteral("Name the ad group below, or take it from the keywords of a column"));
     adGroup_->setAccessibleName(QStringLiteral("Ad group name"));
     adGroup_->setAccessibleDescription(QStringLiteral("The ad group every row belongs to"));
+    namesOnly_->setAccessibleDescription(QStringLiteral(
+        "The columns the campaign and ad group come from only name them: every keyword of the other columns goes "
+        "into every ad group they name"));
     bid_->setAccessibleName(QStringLiteral("Bid"));
     bid_->setAccessibleDescription(QStringLiteral(
         "Every keyword's maximum cost per click in the account's currency, such as 0.75; empty for the ad group's"));

@@ -13,9 +13,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -89,8 +91,10 @@ private:
 
     FileFormat format_;
     const ExportColumns& columns_;
-    LimitCounts limits_;            // the lists in the order given
-    LimitCounts limitsEveryOrder_;  // every order, each keyword once
+    // The keywords' limit figures, counted once for each set of columns that
+    // only name and each choice of orders (every order: each keyword once).
+    const LimitCounts& limitsOf(std::uint32_t namingOnly, ColumnOrders orders);
+    std::map<std::pair<std::uint32_t, ColumnOrders>, LimitCounts> limits_;
 
     // The rows of the choices shown, for the preview and for OK: built again
     // only when the choices change what they hold.
@@ -114,6 +118,7 @@ private:
     QLineEdit* campaign_ = nullptr;
     QComboBox* adGroupSource_ = nullptr;
     QLineEdit* adGroup_ = nullptr;
+    QCheckBox* namesOnly_ = nullptr;
     QLineEdit* bid_ = nullptr;
     QLineEdit* finalUrl_ = nullptr;
     QComboBox* status_ = nullptr;

@@ -49,6 +49,7 @@ void ExportDialog::followChoices()
     open(campaign_, file && campaignSource_->currentIndex() == 0);
     open(adGroupSource_, file);
     open(adGroup_, file && adGroupSource_->currentIndex() == 0);
+    namesOnly_->setEnabled(file && (campaignSource_->currentIndex() > 0 || adGroupSource_->currentIndex() > 0));
     for (QWidget* field : {static_cast<QWidget*>(bid_), static_cast<QWidget*>(finalUrl_), static_cast<QWidget*>(status_)})
         open(field, values);
     rowsPerFile_->setEnabled(split_->isChecked());
@@ -64,7 +65,8 @@ std::size_t ExportDialog::matchCount() const
 
 std::uint64_t ExportDialog::orderCount() const
 {
-    return everyOrder_->isChecked() && columns_.lines.size() > 1 ? columnOrderCount(columns_.lines.size()) : 1;
+    // Columns that only name keep their place: only the others change order.
+    return everyOrder_->isChecked() ? columnOrderCount(columns_.lines.size(), namingOnlyPositions(rowFormat())) : 1;
 }
 
 ColumnOrders ExportDialog::orders() const
@@ -86,6 +88,7 @@ ExportChoices ExportDialog::choices() const
     choices.adGroup = adGroup_->text();
     if (const auto column = columnOf(*adGroupSource_))
         choices.adGroupSlot = columns_.slots[*column];
+    choices.namesOnly = namesOnly_->isChecked();
     choices.bid = bid_->text();
     choices.finalUrl = finalUrl_->text();
     choices.status = statusOf(*status_);
@@ -114,6 +117,8 @@ RowFormat ExportDialog::rowFormat() const
     format.adGroupColumn = columnOf(*adGroupSource_);
     if (!format.adGroupColumn)
         format.adGroup = bytesOfText(adGroup_->text());
+    format.campaignNamesOnly = namesOnly_->isChecked() && format.campaignColumn;
+    format.adGroupNamesOnly = namesOnly_->isChecked() && format.adGroupColumn;
     if (!format.negative) {
         // A blank is never part of an amount or an address.
         format.bid = bytesOfText(bid_->text().trimmed());

@@ -56,7 +56,8 @@ void ExportDialog::showFigures()
     const std::uint64_t orders = orderCount();
     // A later order writes only the keywords no earlier order formed, so
     // every order's figures are counted as such, not as k! times one order's.
-    const LimitCounts& limits = orders > 1 ? limitsEveryOrder_ : limits_;
+    const LimitCounts& limits =
+        limitsOf(namingOnlyPositions(rowFormat()), orders > 1 ? ColumnOrders::All : ColumnOrders::Given);
     const auto figure = [&](const WideCount& count) { return countText(rowsOf(count, matches)); };
     QString rows = QStringLiteral("Rows to write: ") + figure(limits.keywords);
     if (orders > 1)

@@ -72,8 +72,8 @@ SetBefore setBefore(const KeptCombinations& kept, ColumnSet set, const KeywordLi
 
 } // namespace
 
-KeptLimits::KeptLimits(std::vector<PaddedLines> lists, std::string_view separator)
-    : lists_(std::move(lists)), separator_(separator),
+KeptLimits::KeptLimits(std::vector<PaddedLines> lists, std::string_view separator, ColumnSet standing)
+    : lists_(std::move(lists)), separator_(separator), standing_(standing),
       anyOrderAlike_(!separator.empty() && isBlank(separator.front()) && isBlank(separator.back()))
 {
 }
@@ -107,7 +107,7 @@ KeywordLimits KeptLimits::limitsOf(const Members& members)
 
 LimitCounts KeptLimits::whole(const ColumnOrder& order)
 {
-    const std::uint32_t kept = keptSets(order);
+    const std::uint32_t kept = keptSets(order, standing_);
     LimitCounts sum;
     for (ColumnSet set = 0; set < (ColumnSet{1} << order.size()); ++set) {
         if (!inSet(kept, set) || !occurs(order, set))

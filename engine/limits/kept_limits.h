@@ -30,8 +30,10 @@ namespace quorlen {
 // for use from several threads at once.
 class KeptLimits {
 public:
-    // The lists as given, each with at least one line.
-    KeptLimits(std::vector<PaddedLines> lists, std::string_view separator);
+    // The lists as given, each with at least one line; those at the
+    // `standing` positions give empty parts and keep their place in every
+    // order (columnOrder with standing).
+    KeptLimits(std::vector<PaddedLines> lists, std::string_view separator, ColumnSet standing = 0);
 
     std::span<const LineClasses> classes() const { return lists_.classes(); }
 
@@ -52,6 +54,7 @@ private:
 
     ListsByClass lists_;
     std::string separator_;
+    ColumnSet standing_ = 0;
     bool anyOrderAlike_ = false;
     std::map<Members, LimitCounts> totals_; // by members, sorted when anyOrderAlike_
 };

@@ -42,6 +42,10 @@ LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& fo
 {
     const std::uint64_t types = rowsPerCombination(format);
     const WideCount end = rows.first + rows.count;
+    // A list that only names counts as one of empty lines.
+    const std::uint32_t standing = namingOnlyPositions(format);
+    if (standing != 0)
+        columns = keywordParts(columns, standing);
     if (orders == ColumnOrders::Given) {
         WideCount total(types);
         for (const PaddedLines& lines : columns)
@@ -55,12 +59,12 @@ LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& fo
         return rowLimitCounts(KeywordLimits(columns, format.line.separator), types, rows);
     }
 
-    KeptLimits limits(std::move(columns), format.line.separator);
+    KeptLimits limits(std::move(columns), format.line.separator, standing);
     const std::size_t k = limits.classes().size();
     std::vector<KeptCombinations> kept;
     WideCount total;
-    for (std::uint64_t order = 0; order < columnOrderCount(k); ++order) {
-        kept.emplace_back(limits.classes(), columnOrder(k, order));
+    for (std::uint64_t order = 0; order < columnOrderCount(k, standing); ++order) {
+        kept.emplace_back(limits.classes(), columnOrder(k, order, standing), standing);
         total += WideCount(types) * kept.back().all().combinations;
     }
     if (end > total)
@@ -76,22 +80,25 @@ LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& fo
                 beforeEachOrder();
             const WideCount from = rows.first > start ? rows.first - start : WideCount();
             const WideCount to = min(end, stop) - start;
-            counts = counts + limits.rows(columnOrder(k, order), kept[heldSize(order)], types, {from, to - from});
+            counts = counts + limits.rows(columnOrder(k, order, standing), kept[heldSize(order)], types, {from, to - from});
         }
         start = stop;
     }
     return counts;
 }
 
-LimitCounts keywordLimitCounts(std::vector<PaddedLines> columns, std::string_view separator, ColumnOrders orders)
+LimitCounts keywordLimitCounts(std::vector<PaddedLines> columns, std::string_view separator, ColumnOrders orders,
+                               std::uint32_t namingOnly)
 {
+    if (namingOnly != 0)
+        columns = keywordParts(columns, namingOnly);
     if (orders == ColumnOrders::Given)
         return countLimitBreaks(columns, separator);
-    KeptLimits limits(std::move(columns), separator);
+    KeptLimits limits(std::move(columns), separator, namingOnly);
     const std::size_t k = limits.classes().size();
     LimitCounts counts;
-    for (std::uint64_t order = 0; order < columnOrderCount(k); ++order)
-        counts = counts + limits.whole(columnOrder(k, order));
+    for (std::uint64_t order = 0; order < columnOrderCount(k, namingOnly); ++order)
+        counts = counts + limits.whole(columnOrder(k, order, namingOnly));
     return counts;
 }
 

@@ -36,7 +36,10 @@ LimitCounts rowLimitCounts(std::vector<PaddedLines> columns, const RowFormat& fo
 // The keywords of the whole run, one row each: rowLimitCounts over every
 // row of a format of one match type, at the cost of a few passes over the
 // lines rather than one per order (with a blank-edged separator such as
-// the default space).
-LimitCounts keywordLimitCounts(std::vector<PaddedLines> columns, std::string_view separator, ColumnOrders orders);
+// the default space). The lists at the positions of namingOnly (bit p for
+// position p) only name ad groups or campaigns: no part of any keyword,
+// they keep their place in every order (namingOnlyPositions).
+LimitCounts keywordLimitCounts(std::vector<PaddedLines> columns, std::string_view separator, ColumnOrders orders,
+                               std::uint32_t namingOnly = 0);
 
 } // namespace quorlen

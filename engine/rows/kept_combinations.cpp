@@ -26,34 +26,42 @@ void addBlock(KeptCombinations::Tally& to, std::uint64_t lines, const WideCount&
 
 } // namespace
 
-std::uint32_t keptSets(const ColumnOrder& order)
+std::uint32_t keptSets(const ColumnOrder& order, ColumnSet standing)
 {
     const std::size_t k = order.size();
     if (k > kMaxColumns)
         throw std::invalid_argument("more than five columns");
     std::uint32_t kept = 0;
     for (ColumnSet s = 0; s < bit(k); ++s) {
+        if ((s & standing) != 0)
+            continue;
         // The first order with s's columns in this relative order: theirs
-        // in turn, and every other column as early as it can stand, the
-        // lowest first.
+        // in turn, and every other column that moves as early as it can
+        // stand, the lowest first; the standing ones in their places.
         std::vector<std::size_t> fixed;
         std::vector<std::size_t> free;
-        for (std::size_t p = 0; p < k; ++p)
-            ((s & bit(p)) != 0 ? fixed : free).push_back(order[p]);
+        for (std::size_t p = 0; p < k; ++p) {
+            if ((standing & bit(p)) == 0)
+                ((s & bit(p)) != 0 ? fixed : free).push_back(order[p]);
+        }
         std::sort(free.begin(), free.end());
         ColumnOrder first;
         auto f = fixed.begin();
         auto g = free.begin();
-        while (f != fixed.end() || g != free.end())
-            first.push_back(g == free.end() || (f != fixed.end() && *f < *g) ? *f++ : *g++);
+        for (std::size_t p = 0; p < k; ++p) {
+            if ((standing & bit(p)) != 0)
+                first.push_back(order[p]);
+            else
+                first.push_back(g == free.end() || (f != fixed.end() && *f < *g) ? *f++ : *g++);
+        }
         if (first == order)
             kept |= std::uint32_t{1} << s;
     }
     return kept;
 }
 
-KeptCombinations::KeptCombinations(std::span<const LineClasses> lists, const ColumnOrder& order)
-    : size_(order.size()), kept_(keptSets(order))
+KeptCombinations::KeptCombinations(std::span<const LineClasses> lists, const ColumnOrder& order, ColumnSet standing)
+    : size_(order.size()), kept_(keptSets(order, standing))
 {
     if (lists.size() != order.size())
         throw std::invalid_argument("an order of other lists");
@@ -74,7 +82,7 @@ KeptCombinations::KeptCombinations(std::span<const LineClasses> lists, const Col
         const LineClasses& c = column(j);
         after_[j].resize(bit(j));
         for (ColumnSet s = 0; s < bit(j); ++s) {
-            addBlock(after_[j][s], c.empties(), WideCount(), after_[j + 1][s]);
+            addBlock(after_[j][s], c.empties(), WideCount(c.emptyWeight()), after_[j + 1][s]);
             addBlock(after_[j][s], c.nonEmpties(), c.weight(), after_[j + 1][s | bit(j)]);
         }
     }
@@ -91,7 +99,7 @@ KeptCombinations::Tally KeptCombinations::before(const Digits& digits) const
         const std::uint32_t d = digits[j];
         const std::uint32_t empties = c.emptiesBefore(d);
         const std::uint32_t nonEmpties = c.nonEmptiesBefore(d);
-        addBlock(tally, empties, WideCount(empties) * fixed, after_[j + 1][set]);
+        addBlock(tally, empties, WideCount(empties) * fixed + WideCount(c.emptyWeightBefore(d)), after_[j + 1][set]);
         addBlock(tally, nonEmpties, WideCount(nonEmpties) * fixed + WideCount(c.weightBefore(d)),
                  after_[j + 1][set | bit(j)]);
         if (!c.isEmpty(d))

@@ -22,8 +22,10 @@ using ColumnSet = std::uint32_t;
 // is written in the first of them only, in columnOrder's numbering: an
 // order keeps the set s when no earlier order puts s's columns in the same
 // relative order. Every set of the first order is kept, and the set of all
-// columns in every order.
-std::uint32_t keptSets(const ColumnOrder& order);
+// columns in every order. Columns at the `standing` positions keep their
+// place in every order written (columnOrder with standing) and give no
+// part, so no set holds them.
+std::uint32_t keptSets(const ColumnOrder& order, ColumnSet standing = 0);
 
 // The combinations of lists in one order that the order keeps (keptSets),
 // numbered as RowSequence numbers them, the first position slowest, with
@@ -36,7 +38,7 @@ std::uint32_t keptSets(const ColumnOrder& order);
 // threads.
 class KeptCombinations {
 public:
-    // Kept combinations summed: how many, their non-empty parts' weights
+    // Kept combinations summed: how many, their parts' weights
     // (LineClasses), and how many hold a non-empty part.
     struct Tally {
         WideCount combinations;
@@ -46,7 +48,7 @@ public:
 
     // The lists as given, each with at least one line, and the order; the
     // lists must outlive this.
-    KeptCombinations(std::span<const LineClasses> lists, const ColumnOrder& order);
+    KeptCombinations(std::span<const LineClasses> lists, const ColumnOrder& order, ColumnSet standing = 0);
 
     std::size_t size() const { return size_; }
     // The list at a position of the order.

@@ -19,4 +19,19 @@ LineClasses::LineClasses(const PaddedLines& lines, const Weight& weightOf)
     }
 }
 
+LineClasses LineClasses::emptyParts(const PaddedLines& lines, const Weight& weightOf)
+{
+    LineClasses classes;
+    const auto count = static_cast<std::size_t>(lines.count());
+    classes.emptiesBefore_.reserve(count + 1);
+    classes.emptyWeightBefore_.reserve(count + 1);
+    classes.emptiesBefore_.push_back(0);
+    classes.emptyWeightBefore_.push_back(0);
+    for (std::int32_t i = 0; i < lines.count(); ++i) {
+        classes.emptiesBefore_.push_back(classes.emptiesBefore_.back() + 1);
+        classes.emptyWeightBefore_.push_back(classes.emptyWeightBefore_.back() + weightOf(lines.line(i)));
+    }
+    return classes;
+}
+
 } // namespace quorlen

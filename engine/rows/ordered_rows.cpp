@@ -11,21 +11,23 @@
 namespace quorlen {
 
 OrderedRows::OrderedRows(std::vector<PaddedLines> columns, const RowFormat& format)
-    : format_(format), weights_(rowWeights(columns, format)), columns_(std::move(columns))
+    : format_(format), standing_(namingOnlyPositions(format)), weights_(rowWeights(columns, format)),
+      columns_(std::move(columns))
 {
     format_.header = false;
     {
         const std::lock_guard lock(mutex_);
         keptOf(0); // a format the columns cannot take throws here
         // The head names the campaigns and ad groups in the order given.
-        header_ = fileHead(columns_.inOrder(columnOrder(columns_.size(), 0)), format);
+        header_ = fileHead(columns_.inOrder(columnOrder(columns_.size(), 0, standing_)), format);
     }
-    const std::uint64_t count = columnOrderCount(columns_.size());
+    const std::uint64_t count = columnOrderCount(columns_.size(), standing_);
     orders_.reserve(heldSize(count));
     rowStarts_.assign(1, WideCount());
     byteStarts_.assign(1, WideCount());
     for (std::uint64_t order = 0; order < count; ++order) {
-        const KeptCombinations& kept = orders_.emplace_back(weights_.lists, columnOrder(columns_.size(), order));
+        const KeptCombinations& kept =
+            orders_.emplace_back(weights_.lists, columnOrder(columns_.size(), order, standing_), standing_);
         rowStarts_.push_back(rowStarts_.back() + WideCount(weights_.types) * kept.all().combinations);
         byteStarts_.push_back(byteStarts_.back() + weights_.bytesOf(kept.all()));
     }
@@ -109,7 +111,7 @@ std::shared_ptr<const RowSequence> OrderedRows::nonEmptyLastOf(std::uint64_t ord
     const std::lock_guard lock(mutex_);
     Kept& kept = keptOf(order);
     if (!kept.nonEmptyLast) {
-        const ColumnOrder columnsInOrder = columnOrder(columns_.size(), order);
+        const ColumnOrder columnsInOrder = columnOrder(columns_.size(), order, standing_);
         const std::vector<PaddedLines>& arranged = columns_.inOrder(columnsInOrder);
         std::vector<PaddedLines> columns(arranged.begin(), arranged.end() - 1);
         PaddedLines& last = columns.emplace_back();
@@ -150,7 +152,7 @@ OrderedRows::Kept& OrderedRows::keptOf(std::uint64_t order) const
                                              [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; });
         kept_.erase(oldest);
     }
-    const ColumnOrder columnsInOrder = columnOrder(columns_.size(), order);
+    const ColumnOrder columnsInOrder = columnOrder(columns_.size(), order, standing_);
     auto rows = std::make_shared<const RowSequence>(columns_.inOrder(columnsInOrder), formatOf(columnsInOrder));
     return kept_.emplace_back(Kept{order, uses_, std::move(rows), nullptr});
 }

@@ -26,7 +26,8 @@ namespace quorlen {
 // earlier order put in the same relative order is the same keyword in the
 // same campaign and ad group, so each keyword is written once per match
 // type, in the first order that forms it. Without empty lines nothing is
-// skipped. Each order's rows and bytes are arithmetic (KeptCombinations,
+// skipped. Columns that only name keep their place in every order, and
+// the others move around them. Each order's rows and bytes are arithmetic (KeptCombinations,
 // RowWeights), so the offset of any row is too. A file's head (fileHead)
 // stands once, before row 0.
 //
@@ -74,6 +75,7 @@ private:
     RowFormat formatOf(const ColumnOrder& order) const;
 
     RowFormat format_; // without the header, the named columns as given
+    std::uint32_t standing_ = 0; // the columns that only name, in their place in every order
     std::string header_;
     RowWeights weights_;
     std::vector<KeptCombinations> orders_;  // they point into weights_.lists

@@ -167,7 +167,9 @@ std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& colum
             r || (r = formulaStart(format.adGroup)) || (r = longAdGroup(format, format.adGroup)))
             return at(*r, Source::AdGroup);
     // The separator stands only between two non-empty parts.
-    const auto nonEmpty = std::count_if(columns.begin(), columns.end(), hasNonEmptyLine);
+    std::size_t nonEmpty = 0;
+    for (std::size_t j = 0; j < columns.size(); ++j)
+        nonEmpty += !onlyNames(format, j) && hasNonEmptyLine(columns[j]) ? 1U : 0U;
     if (nonEmpty >= 2)
         if (auto r = encoded(format.line.separator); r || (r = keywordCharacter(format.line.separator, rules)))
             return at(*r, Source::Separator);
@@ -175,6 +177,8 @@ std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& colum
     bool startsKeywords = true; // every column before this one has an empty line
     for (std::size_t j = 0; j < columns.size(); ++j) {
         const PaddedLines& lines = columns[j];
+        // A list that only names gives no keyword its text.
+        const bool inKeywords = !onlyNames(format, j);
         for (std::int32_t i = 0; i < lines.count(); ++i) {
             const std::string_view line = lines.line(i);
             std::optional<RefusedText> r = encoded(line);
@@ -185,16 +189,16 @@ std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& colum
             if (!r && format.adGroupColumn == j)
                 r = longAdGroup(format, line);
             const bool startsKeyword = startsKeywords || orders == ColumnOrders::All;
-            if (!r && file)
+            if (!r && file && inKeywords)
                 r = notationIn(line, startsKeyword);
-            if (!r && file && startsKeyword)
+            if (!r && file && inKeywords && startsKeyword)
                 r = formulaStart(line, "a keyword");
-            if (!r)
+            if (!r && inKeywords)
                 r = keywordCharacter(line, rules);
             if (r)
                 return at(*r, Source::Line, j, i);
         }
-        startsKeywords = startsKeywords && hasEmptyLine(lines);
+        startsKeywords = startsKeywords && (!inKeywords || hasEmptyLine(lines));
     }
     return std::nullopt;
 }

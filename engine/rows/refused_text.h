@@ -52,7 +52,8 @@ struct RefusedText {
 //   set);
 // - lines with match types: a keyword holding its notation's characters, the
 //   quote of phrase match or the brackets of exact match.
-// Nothing for bare lines. The columns are those that take part, in the
+// A column that only names is held to the name rules alone. Nothing for
+// bare lines. The columns are those that take part, in the
 // order given; the format is taken as valid (rowPieces checks it).
 std::optional<RefusedText> findRefusedText(const std::vector<PaddedLines>& columns, const RowFormat& format,
                                            ColumnOrders orders);

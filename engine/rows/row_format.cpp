@@ -176,6 +176,8 @@ std::optional<FormatProblem> formatProblem(const RowFormat& format)
         return FormatProblem::AdGroupNameAndColumn;
     if (!lines && !format.negative && !inAdGroup(format))
         return FormatProblem::NoAdGroup;
+    if ((format.campaignNamesOnly && !format.campaignColumn) || (format.adGroupNamesOnly && !format.adGroupColumn))
+        return FormatProblem::NamesOnlyWithoutColumn;
     // Both platforms refuse a bid on a negative keyword; a landing page or a
     // pause means nothing for one.
     if (format.negative && hasValues(format))
@@ -205,6 +207,7 @@ std::string formatProblemText(FormatProblem problem, const RowFormat& format)
     case FormatProblem::CampaignNameAndColumn: return "a campaign name and a campaign column exclude each other";
     case FormatProblem::AdGroupNameAndColumn: return "an ad group name and an ad group column exclude each other";
     case FormatProblem::NoAdGroup: return platform + " needs an ad group for positive keywords";
+    case FormatProblem::NamesOnlyWithoutColumn: return "names only go with a column that names the campaigns or ad groups";
     case FormatProblem::ValuesOnNegatives: return "negative keywords take no bid, final URL or status";
     case FormatProblem::BidRefused: return bidProblem(format.bid).value_or("the bid is refused");
     case FormatProblem::FinalUrlRefused: return finalUrlProblem(format.finalUrl).value_or("the final URL is refused");
@@ -214,6 +217,44 @@ std::string formatProblemText(FormatProblem problem, const RowFormat& format)
         return "Microsoft Advertising takes negative keywords in phrase or exact match only, not broad";
     }
     return "unknown format problem";
+}
+
+bool onlyNames(const RowFormat& format, std::size_t column)
+{
+    return (format.campaignNamesOnly && format.campaignColumn == column)
+           || (format.adGroupNamesOnly && format.adGroupColumn == column);
+}
+
+std::uint32_t namingOnlyPositions(const RowFormat& format)
+{
+    std::uint32_t positions = 0;
+    if (format.campaignNamesOnly && format.campaignColumn && *format.campaignColumn < 32)
+        positions |= std::uint32_t{1} << *format.campaignColumn;
+    if (format.adGroupNamesOnly && format.adGroupColumn && *format.adGroupColumn < 32)
+        positions |= std::uint32_t{1} << *format.adGroupColumn;
+    return positions;
+}
+
+std::vector<PaddedLines> keywordParts(const std::vector<PaddedLines>& columns, const RowFormat& format)
+{
+    return keywordParts(columns, namingOnlyPositions(format));
+}
+
+std::vector<PaddedLines> keywordParts(const std::vector<PaddedLines>& columns, std::uint32_t namingOnly)
+{
+    std::vector<PaddedLines> parts;
+    parts.reserve(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (c >= 32 || ((namingOnly >> c) & 1U) == 0) {
+            parts.push_back(columns[c]);
+            continue;
+        }
+        PaddedLines empty;
+        for (std::int32_t i = 0; i < columns[c].count(); ++i)
+            empty.append("");
+        parts.push_back(std::move(empty));
+    }
+    return parts;
 }
 
 RowPieces rowPieces(const RowFormat& format)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/core/line_format.h"
+#include "engine/core/padded_lines.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +27,11 @@ struct RowFormat {
     std::optional<std::size_t> campaignColumn; // the keyword part of this column (0-based among the columns given)
     std::string adGroup;                       // one ad group name for every row, or
     std::optional<std::size_t> adGroupColumn;  // the keyword part of this column (0-based among the columns given)
+    // The campaign (ad group) column only names: its lines are no part of
+    // the keyword, so every keyword of the other columns goes into every
+    // campaign (ad group) it names. See keywordParts.
+    bool campaignNamesOnly = false;
+    bool adGroupNamesOnly = false;
     bool header = true;                        // the files' head: header rows and the records rows need
     LineFormat line;                           // separator, prefix, suffix, line end
 
@@ -58,6 +65,7 @@ enum class FormatProblem {
     CampaignNameAndColumn,
     AdGroupNameAndColumn,
     NoAdGroup,                // positive keywords in a file without an ad group
+    NamesOnlyWithoutColumn,   // names only, but no column names them
     ValuesOnNegatives,        // a bid, a final URL or a status on negative keywords
     BidRefused,               // an amount the platforms would not take (bidProblem)
     FinalUrlRefused,          // a URL the platforms would not take (finalUrlProblem)
@@ -71,6 +79,21 @@ std::optional<FormatProblem> formatProblem(const RowFormat& format);
 
 // The problem in the user's words, as FormatError tells it.
 std::string formatProblemText(FormatProblem problem, const RowFormat& format);
+
+// Whether the column at this position (among the columns given) only names
+// campaigns or ad groups and gives the keyword nothing.
+bool onlyNames(const RowFormat& format, std::size_t column);
+// The positions of the columns that only name, bit p for position p. In
+// every order of the columns they keep their place: they give the keyword
+// nothing to move.
+std::uint32_t namingOnlyPositions(const RowFormat& format);
+
+// The columns as keyword parts: a column that only names gives every
+// combination an empty part (so no separator either), keeping its lines'
+// count so that combination n still takes its name from the same line.
+std::vector<PaddedLines> keywordParts(const std::vector<PaddedLines>& columns, const RowFormat& format);
+// The same for the columns at the positions of namingOnly (bit p for p).
+std::vector<PaddedLines> keywordParts(const std::vector<PaddedLines>& columns, std::uint32_t namingOnly);
 
 // The format as data: every row is lead, [campaign], between, [ad group],
 // middle, keyword, end, where lead, between, middle and end are constants of

@@ -183,14 +183,24 @@ RowSequence::RowSequence(const std::vector<PaddedLines>& columns, const RowForma
     if (format.adGroupColumn)
         adGroups_.emplace(columns, *format.adGroupColumn, NamedColumn::Names::AdGroups);
     pieces_.header = fileHead(columns, format);
-    if (pieces_.csv && (holdsQuote(columns) || format.line.separator.find('"') != std::string::npos))
-        keywords_.emplace(quotedParts(columns), csvQuotedText(format.line.separator), "");
-    else
-        keywords_.emplace(columns, format.line.separator, "");
     // A keyword row needs a keyword: "" or [] imports as nothing, or as a
     // duplicate of every other empty one.
     if (columns.empty())
         throw FormatError("no keyword list takes part, so the keyword would be empty");
+    std::vector<PaddedLines> namedOnly;
+    if (namingOnlyPositions(format) != 0) {
+        namedOnly = keywordParts(columns, format);
+        bool keywordList = false;
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            keywordList = keywordList || !onlyNames(format, c);
+        if (!keywordList)
+            throw FormatError("every list only names campaigns or ad groups, so the keyword would be empty");
+    }
+    const std::vector<PaddedLines>& parts = namedOnly.empty() ? columns : namedOnly;
+    if (pieces_.csv && (holdsQuote(parts) || format.line.separator.find('"') != std::string::npos))
+        keywords_.emplace(quotedParts(parts), csvQuotedText(format.line.separator), "");
+    else
+        keywords_.emplace(parts, format.line.separator, "");
     if (!keywords_->allEmptyCount().isZero())
         throw FormatError("every keyword list has an empty line, so some keywords would be empty");
     for (const auto& t : pieces_.types)

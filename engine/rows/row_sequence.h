@@ -19,7 +19,9 @@ namespace quorlen {
 // row r is match type r mod k of combination r div k (k match types), and a
 // file's header belongs to row 0, so any stretch of rows can be formed on
 // its own and placed at its exact byte offset. A campaign or ad group named
-// by a column is that column's part, like the keyword's own parts. Bare
+// by a column is that column's part, like the keyword's own parts; a column
+// that only names gives the keyword an empty part and keeps its place in
+// the combination's digits, so every keyword meets every name. Bare
 // lines are the combination sequence itself. Safe to use from several threads.
 class RowSequence final : public LineSource {
 public:

@@ -33,6 +33,13 @@ RowWeights rowWeights(const std::vector<PaddedLines>& lists, const RowFormat& fo
         // A list that names the campaigns or the ad groups (or both) writes
         // each name as a field of its row too.
         const std::size_t names = bare ? 0 : std::size_t{format.campaignColumn == g} + std::size_t{format.adGroupColumn == g};
+        if (!bare && onlyNames(format, g)) {
+            // Its part is empty in every row, its names are not.
+            w.lists.push_back(LineClasses::emptyParts(lists[g], [&](std::string_view line) {
+                return names * csvField(line).size();
+            }));
+            continue;
+        }
         w.lists.emplace_back(lists[g], [&](std::string_view line) {
             return w.separator + written(line) + names * csvField(line).size();
         });

@@ -35,6 +35,38 @@ ColumnOrder columnOrder(std::size_t columns, std::uint64_t index)
     return order;
 }
 
+namespace {
+
+std::vector<std::size_t> movingOf(std::size_t columns, std::uint32_t standing)
+{
+    std::vector<std::size_t> moving;
+    for (std::size_t p = 0; p < columns; ++p) {
+        if (p >= 32 || ((standing >> p) & 1U) == 0)
+            moving.push_back(p);
+    }
+    return moving;
+}
+
+} // namespace
+
+std::uint64_t columnOrderCount(std::size_t columns, std::uint32_t standing)
+{
+    return columnOrderCount(movingOf(columns, standing).size());
+}
+
+// The moving columns' order of that rank, in the moving columns' places.
+ColumnOrder columnOrder(std::size_t columns, std::uint64_t index, std::uint32_t standing)
+{
+    const std::vector<std::size_t> moving = movingOf(columns, standing);
+    const ColumnOrder moved = columnOrder(moving.size(), index);
+    ColumnOrder order(columns);
+    for (std::size_t p = 0; p < columns; ++p)
+        order[p] = p;
+    for (std::size_t i = 0; i < moving.size(); ++i)
+        order[moving[i]] = moving[moved[i]];
+    return order;
+}
+
 std::size_t positionIn(const ColumnOrder& order, std::size_t given)
 {
     const auto at = std::find(order.begin(), order.end(), given);

@@ -22,6 +22,12 @@ std::uint64_t columnOrderCount(std::size_t columns);
 // order (0 1 2, 0 2 1, 1 0 2, ...); index below columnOrderCount(k).
 ColumnOrder columnOrder(std::size_t columns, std::uint64_t index);
 
+// The orders in which the columns at the positions of `standing` (bit p for
+// position p) keep their place and the others move: as many as orders of
+// the others, numbered as those are.
+std::uint64_t columnOrderCount(std::size_t columns, std::uint32_t standing);
+ColumnOrder columnOrder(std::size_t columns, std::uint64_t index, std::uint32_t standing);
+
 // Where column `given` stands in an order.
 std::size_t positionIn(const ColumnOrder& order, std::size_t given);
 

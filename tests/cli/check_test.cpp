@@ -123,6 +123,8 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
         {{"--campaign-column=2", "--ad-group-column=3"}, 6, 1, 2 * 3 * 3000 * 2},
         {{"--campaign-column=2", "--ad-group=G", "--orders=all"}, 2, 2, 2 * 5 * 3000 * 2 * 6},
         {{"--campaign-column=3", "--ad-group-column=3", "--part=2/3"}, 3, 1, 3 * 3 * 3000 * 2},
+        // Lists that only name: one keyword list, so every order is one.
+        {{"--campaign-column=2", "--ad-group-column=3", "--name-only", "--orders=all"}, 6, 1, 2 * 3 * 3000 * 2},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--format=microsoft-ads", "--match=broad,exact", "--no-ad-group-records"};

@@ -38,7 +38,7 @@ TEST_F(CliTest, OptionErrorsInGetoptsWords)
     const std::string a = list("a", {"a"});
     const std::string all = " '--output' '--append' '--force' '--separator' '--prefix' '--suffix' '--line-end' '--part'"
                             " '--skip' '--limit' '--count' '--size' '--jobs' '--progress' '--no-progress' '--format'"
-                            " '--match' '--negative' '--campaign' '--ad-group' '--ad-group-column' '--campaign-column' '--bid' '--final-url' '--status'"
+                            " '--match' '--negative' '--campaign' '--ad-group' '--ad-group-column' '--campaign-column' '--name-only' '--bid' '--final-url' '--status'"
                             " '--no-ad-group-records' '--split' '--no-header' '--orders' '--check' '--column' '--sheet' '--encoding' '--help'"
                             " '--version' '--trim' '--lower' '--unique' '--tidy' '--strip-notation' '--quiet'";
     struct Case {
@@ -88,7 +88,7 @@ TEST_F(CliTest, HelpAndVersion)
                                "--force", "--trim", "--lower", "--unique", "--unique=platform", "--tidy",
                                "--strip-notation", "--quiet", "--help",
                                "--version", "--format", "--match", "--negative", "--campaign", "--campaign-column",
-                               "--ad-group", "--ad-group-column", "--bid", "--final-url", "--status",
+                               "--ad-group", "--ad-group-column", "--name-only", "--bid", "--final-url", "--status",
                                "--no-ad-group-records", "--no-header", "--split", "--check", "--orders", "--column",
                                "--sheet", "--encoding", "Examples:"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;

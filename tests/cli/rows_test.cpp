@@ -2,6 +2,7 @@
 // errors and the lists that cannot make rows.
 
 #include "tests/cli/cli_fixture.h"
+#include "tests/engine/support/csv_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 
 namespace quorlen::cli {
 namespace {
+
+using testing_support::CsvRecords;
+using testing_support::readCsv;
 
 // Known answers for the match types and the two ad platform files. The
 // brands hold what CSV quotes: a quote everywhere, a comma where the
@@ -110,6 +114,51 @@ TEST_F(CliTest, RowsSplitLikeLines)
     EXPECT_EQ(with({"--no-header"}).out, whole.substr(header.size()));
 }
 
+// A list that only names the ad groups: every negative of the other list in
+// every brand's ad group, and the rows cut, resumed and counted as any.
+TEST_F(CliTest, NamingListGivesNoPartOfTheKeyword)
+{
+    const std::string brands = list("brands", {"Nike", "Puma, Inc"});
+    const std::string negatives = list("negatives", {"free", "cheap"});
+    const std::string items = list("items", {"", "shoes"});
+    const std::vector<std::string> format{"--format=google-ads", "--campaign=C", "--negative", "--ad-group-column=1",
+                                          "--name-only", "--line-end=lf"};
+    const auto with = [&](std::vector<std::string> extra, std::vector<std::string> lists) {
+        std::vector<std::string> args = format;
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), lists.begin(), lists.end());
+        return run(args);
+    };
+    const Outcome reported = with({}, {brands, negatives});
+    EXPECT_EQ(reported.code, 0) << reported.err;
+    EXPECT_EQ(reported.out, "Campaign,Ad group,Keyword,Criterion Type\n"
+                            "C,Nike,\"free\",Negative Broad\n"
+                            "C,Nike,\"cheap\",Negative Broad\n"
+                            "C,\"Puma, Inc\",\"free\",Negative Broad\n"
+                            "C,\"Puma, Inc\",\"cheap\",Negative Broad\n");
+    // Three lists in every order: the brands stay, the others swap.
+    const std::vector<std::string> three{brands, negatives, items};
+    const Outcome all = with({"--orders=all"}, three);
+    ASSERT_EQ(all.code, 0) << all.err;
+    const CsvRecords records = readCsv(all.out);
+    std::vector<std::string> keywords;
+    for (std::size_t r = 1; r < records.size(); ++r)
+        keywords.push_back(records[r][1] + ": " + records[r][2]);
+    EXPECT_EQ(keywords, (std::vector<std::string>{
+                            "Nike: free", "Nike: free shoes", "Nike: cheap", "Nike: cheap shoes",
+                            "Puma, Inc: free", "Puma, Inc: free shoes", "Puma, Inc: cheap", "Puma, Inc: cheap shoes",
+                            "Nike: shoes free", "Nike: shoes cheap", "Puma, Inc: shoes free", "Puma, Inc: shoes cheap"}));
+    EXPECT_EQ(with({"--orders=all", "--count"}, three).out, "12\n");
+    EXPECT_EQ(with({"--orders=all", "--size"}, three).out, std::to_string(all.out.size()) + "\n");
+    std::string joined;
+    for (int k = 1; k <= 5; ++k)
+        joined += with({"--orders=all", "--part=" + std::to_string(k) + "/5", "--jobs=2"}, three).out;
+    EXPECT_EQ(joined, all.out);
+    ASSERT_EQ(with({"--orders=all", "--limit=5", "-o", "out.csv"}, three).code, 0);
+    ASSERT_EQ(with({"--orders=all", "--skip=5", "--append", "-o", "out.csv"}, three).code, 0);
+    EXPECT_EQ(readFile(dir_ / "out.csv"), all.out);
+}
+
 TEST_F(CliTest, RowOptionUsageErrorsExitTwo)
 {
     const std::string a = list("a", {"a"});
@@ -193,6 +242,11 @@ TEST_F(CliTest, RowOptionUsageErrorsExitTwo)
         {google({"--split=18446744073709551616", "-o", "x.csv"}),
          "invalid value for --split: '18446744073709551616' (a number of rows per file, from 1)"},
         {google({"--split=10"}), "--split needs --output=FILE, the name the files are numbered after"},
+        {google({"--name-only"}), "--name-only goes with --campaign-column=N or --ad-group-column=N"},
+        {{"--format=google-ads", "--campaign=C", "--ad-group-column=1", "--name-only", a},
+         "--name-only needs a keyword list besides the lists that name campaigns and ad groups"},
+        {{"--format=google-ads", "--campaign-column=1", "--ad-group-column=2", "--name-only", a, a},
+         "--name-only needs a keyword list besides the lists that name campaigns and ad groups"},
     };
     for (const auto& [args, message] : cases) {
         const Outcome o = run(args);

@@ -6,6 +6,8 @@
 
 #include "application.h"
 #include "engine/limits/row_limits.h"
+#include "engine/rows/row_source.h"
+#include "tests/engine/support/csv_reader.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void dialogShowsRowsAndLimits();
     void dialogShowsEveryOrdersFigures();
     void dialogKeepsOneColumnsOrderTick();
+    void dialogTakesNamesOnlyFromAColumn();
     void dialogRefusesAnOverfullAdGroupUntilTicked();
     void previewShowsTheFirstRowsAsWritten_data();
     void previewShowsTheFirstRowsAsWritten();
@@ -227,6 +230,48 @@ void ExportDialogTest::dialogRefusesAnOverfullAdGroupUntilTicked()
         QVERIFY2(control<QWidget>(lines, name).isHidden(), name);
 }
 
+// A column that only names the ad groups: its text leaves the keywords and
+// their figures, every order moves only the other columns, and the rows are
+// the engine's for the same format, as the command line writes them.
+void ExportDialogTest::dialogTakesNamesOnlyFromAColumn()
+{
+    const std::string longBrand(85, 'b');
+    const quorlen::ExportColumns columns{
+        {column({"Nike", longBrand}), column({"free", "cheap"}), column({"shoes"})}, {0, 1, 2}};
+    ExportDialog dialog(FileFormat::GoogleAds, columns, {}, nullptr);
+    control<QLineEdit>(dialog, "campaign").setText(QStringLiteral("Spring"));
+    control<QCheckBox>(dialog, "negative").setChecked(true);
+    auto& namesOnly = control<QCheckBox>(dialog, "namesOnly");
+    QVERIFY(!namesOnly.isEnabled());
+    control<QComboBox>(dialog, "adGroupSource").setCurrentIndex(1);
+    QVERIFY(namesOnly.isEnabled());
+    QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: 2"));
+    namesOnly.setChecked(true);
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 4"));
+    QCOMPARE(label(dialog, "over80Chars"), QStringLiteral("Google Ads, over 80 characters: 0"));
+    control<QCheckBox>(dialog, "everyOrder").setChecked(true);
+    QCOMPARE(label(dialog, "rows"), QStringLiteral("Rows to write: 8 (2 column orders)"));
+    QVERIFY(pressOk()(dialog));
+    QVERIFY(dialog.choices().namesOnly);
+
+    quorlen::RowFormat format;
+    format.file = FileFormat::GoogleAds;
+    format.matches = {MatchType::Broad};
+    format.negative = true;
+    format.campaign = "Spring";
+    format.adGroupColumn = 0;
+    format.adGroupNamesOnly = true;
+    const auto expected = quorlen::makeRowSource(columns.lines, format, quorlen::ColumnOrders::All);
+    const auto rows = dialog.takeRows().rows;
+    QCOMPARE(rows->lineCount(), quorlen::WideCount(8));
+    const std::string bytes = rows->lines(0, 8);
+    QCOMPARE(bytes, expected->lines(0, 8));
+    const auto records = quorlen::testing_support::readCsv(bytes);
+    QCOMPARE(records.size(), std::size_t{9});
+    QCOMPARE(records[1], (std::vector<std::string>{"Spring", "Nike", "free shoes", "Negative Broad"}));
+    QCOMPARE(records[5], (std::vector<std::string>{"Spring", "Nike", "shoes free", "Negative Broad"}));
+}
+
 void ExportDialogTest::previewShowsTheFirstRowsAsWritten_data()
 {
     QTest::addColumn<int>("format");
@@ -362,7 +407,7 @@ void ExportDialogTest::fieldsFollowTheChoices_data()
                control<QComboBox>(d, "campaignSource").setCurrentIndex(1);
                control<QComboBox>(d, "adGroupSource").setCurrentIndex(2);
            })
-        << QStringList{"campaignSource", "adGroupSource", "bid", "finalUrl", "status"};
+        << QStringList{"campaignSource", "adGroupSource", "namesOnly", "bid", "finalUrl", "status"};
     QTest::newRow("split")
         << static_cast<int>(FileFormat::Lines)
         << DialogSetting([](ExportDialog& d) { control<QCheckBox>(d, "split").setChecked(true); })
@@ -377,8 +422,8 @@ void ExportDialogTest::fieldsFollowTheChoices()
     const quorlen::ExportColumns columns{{column({"a"}), column({"x"})}, {0, 1}};
     ExportDialog dialog(static_cast<FileFormat>(format), columns, {}, nullptr);
     set(dialog);
-    for (const char* name : {"campaignSource", "campaign", "adGroupSource", "adGroup", "bid", "finalUrl", "status",
-                             "createAdGroups", "rowsPerFile"}) {
+    for (const char* name : {"campaignSource", "campaign", "adGroupSource", "adGroup", "namesOnly", "bid", "finalUrl",
+                             "status", "createAdGroups", "rowsPerFile"}) {
         // A choice that does not apply is disabled, or hidden, never shown ticked but greyed.
         auto& field = control<QWidget>(dialog, name);
         QVERIFY2((field.isEnabled() && !field.isHidden()) == enabled.contains(QLatin1String(name)), name);
@@ -582,6 +627,10 @@ void ExportDialogTest::dialogNamesForScreenReaders_data()
                                    << "Name the ad group below, or take it from the keywords of a column";
     QTest::newRow("adGroup") << "adGroup" << QAccessible::EditableText << "Ad group name"
                              << "The ad group every row belongs to";
+    QTest::newRow("namesOnly") << "namesOnly" << QAccessible::CheckBox
+                               << "Those columns name only, no part of the keyword"
+                               << "The columns the campaign and ad group come from only name them: every keyword of "
+                                  "the other columns goes into every ad group they name";
     QTest::newRow("bid") << "bid" << QAccessible::EditableText << "Bid"
                          << "Every keyword's maximum cost per click in the account's currency, such as 0.75; empty for "
                             "the ad group's";

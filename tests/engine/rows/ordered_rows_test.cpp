@@ -45,6 +45,31 @@ TEST(ColumnOrderTest, LexicographicOrdersOfThePositions)
     }
 }
 
+// Columns that stand keep their place; the others take every order of
+// themselves around them, still in lexicographic order.
+TEST(ColumnOrderTest, StandingColumnsKeepTheirPlace)
+{
+    struct Case {
+        std::size_t columns;
+        std::uint32_t standing;
+        std::vector<ColumnOrder> orders;
+    };
+    const std::vector<Case> cases{
+        {3, 0b010, {{0, 1, 2}, {2, 1, 0}}},
+        {3, 0b001, {{0, 1, 2}, {0, 2, 1}}},
+        {4, 0b101, {{0, 1, 2, 3}, {0, 3, 2, 1}}},
+        {3, 0b110, {{0, 1, 2}}},
+        {2, 0b011, {{0, 1}}},
+        {4, 0b1000, {{0, 1, 2, 3}, {0, 2, 1, 3}, {1, 0, 2, 3}, {1, 2, 0, 3}, {2, 0, 1, 3}, {2, 1, 0, 3}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(columnOrderCount(c.columns, c.standing), c.orders.size()) << c.standing;
+        for (std::uint64_t i = 0; i < c.orders.size(); ++i)
+            EXPECT_EQ(columnOrder(c.columns, i, c.standing), c.orders[i]) << c.standing << " order " << i;
+        EXPECT_THROW(columnOrder(c.columns, c.orders.size(), c.standing), std::out_of_range);
+    }
+}
+
 TEST(ColumnOrderTest, AnArrangementMovesTheListsIntoAnyOrder)
 {
     ColumnArrangement columns(paddedColumns({{"a"}, {"b", "bb"}, {""}, {"d"}}));
