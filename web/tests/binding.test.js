@@ -1,0 +1,115 @@
+// The binding in node: a run handed out in blocks of whole rows, its
+// counts and files, as the worker relies on them.
+import { before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { webRoot } from './support/browser.js';
+
+/** @type {any} */
+let q;
+
+/** @param {Record<string, any>} c */
+const choices = (c = {}) => ({
+  format: 'lines', matches: '', negative: false, campaign: '', campaignColumn: 0, adGroup: '', adGroupColumn: 0,
+  bid: '', finalUrl: '', status: '', header: true, adGroupRecords: true, allOrders: false, separator: ' ',
+  prefix: '', suffix: '', lfEnds: false, splitRows: 0, ...c,
+});
+
+/** @param {string[]} texts */
+function listsOf(texts) {
+  const lists = new q.Lists();
+  texts.forEach((t, k) => {
+    lists.setText(k, t);
+    lists.setUsed(k, true);
+  });
+  return lists;
+}
+
+/**
+ * Every block of a run, copied, with what the run said after each.
+ * @param {any} run
+ */
+function blocks(run) {
+  const out = [];
+  for (;;) {
+    const view = run.next();
+    if (view.length === 0) return out;
+    out.push({ bytes: Buffer.from(view), file: run.blockFile(), before: run.rowsBeforeBlock(), handed: run.rowsHanded() });
+  }
+}
+
+/** @param {Buffer} b */
+const rowsIn = (b) => b.toString('latin1').split('\r\n').length - 1;
+
+describe('the binding', () => {
+  before(async () => {
+    // The module's node branch (emscripten 3.1.6) expects CommonJS's names.
+    const module = join(webRoot, 'src/quorlen-web.mjs');
+    Object.assign(globalThis, { require: createRequire(module), __dirname: dirname(module) });
+    const { default: create } = await import(pathToFileURL(module).href);
+    q = await create();
+  });
+
+  it('hands out a run in blocks that end at row ends, counting rows as it goes', () => {
+    const column = Array.from({ length: 700 }, (_, i) => `keyword number ${i}`).join('\n');
+    const lists = listsOf([column, column]);
+    const run = new q.Run(lists, choices(), 'out.txt');
+    const all = blocks(run);
+    assert.ok(all.length > 2, 'more than one block');
+    let rows = 0;
+    for (const b of all) {
+      assert.equal(b.bytes.subarray(-2).toString(), '\r\n');
+      assert.equal(b.before, String(rows));
+      rows += rowsIn(b.bytes);
+      assert.equal(b.handed, String(rows));
+    }
+    assert.equal(String(rows), run.totalRows());
+    assert.equal(String(all.reduce((n, b) => n + b.bytes.length, 0)), run.totalBytes());
+    assert.equal(run.doneText(), 'Done: 100%');
+    assert.equal(run.fileCount(), 1);
+    assert.equal(run.fileName(1), '');
+    run.delete();
+    lists.delete();
+  });
+
+  it("splits into numbered files without a block crossing one, each later file with the file's header", () => {
+    const lists = listsOf(['a\nb\nc\n', 'x\ny\n']);
+    const run = new q.Run(lists, choices({ format: 'google-ads', campaign: 'C', adGroup: 'G', splitRows: 4 }), 'ads.csv');
+    assert.equal(run.fileCount(), 2);
+    assert.deepEqual([run.fileName(1), run.fileName(2)], ['ads-0001.csv', 'ads-0002.csv']);
+    const all = blocks(run);
+    const files = [1, 2].map((n) => Buffer.concat(all.filter((b) => b.file === n).map((b) => b.bytes)).toString());
+    const header = files[0].split('\r\n')[0];
+    for (const text of files) assert.ok(text.startsWith(`${header}\r\n`), text);
+    assert.equal(rowsIn(Buffer.from(files[0])), 1 + 4); // the header and 4 rows
+    assert.equal(rowsIn(Buffer.from(files[1])), 1 + 2);
+    run.delete();
+    lists.delete();
+  });
+
+  it("refuses in the engine's words what a file cannot take", () => {
+    const lists = listsOf(['a\n', 'b\n']);
+    const refused = [
+      [{ format: 'google-ads', adGroup: 'G' }, /needs a campaign/],
+      [{ format: 'lines', matches: 'broad', prefix: '+' }, /prefix/],
+      [{ format: 'google-ads', campaign: 'C', adGroupColumn: 4 }, /Keywords 4/],
+    ];
+    for (const [c, says] of refused) assert.throws(() => new q.Run(lists, choices(c), 'out.csv'), says);
+    lists.delete();
+  });
+
+  it('reads a table and one of its columns as the window does', () => {
+    const csv = new TextEncoder().encode('Campaign,Keyword\nA,red shoes\nA,\nB,blue hat\n');
+    const table = new q.Table(csv, 'terms.csv');
+    const columns = table.columns(true);
+    assert.deepEqual(columns.columns.map((/** @type {any} */ c) => c.header), ['Campaign', 'Keyword']);
+    assert.equal(columns.keywordColumn, 1);
+    const read = table.column(true, 1);
+    assert.equal(read.text, 'red shoes\nblue hat');
+    assert.match(read.note, /1 empty cell/);
+    table.delete();
+    assert.throws(() => new q.Table(new TextEncoder().encode('not a zip'), 'broken.xlsx'), /broken\.xlsx/);
+  });
+});

@@ -1,0 +1,126 @@
+// The page as a person uses it: typing, pasting, Use boxes and Results,
+// loading, the keys, messages for what cannot be read or written, the
+// accessibility check, and a policy that forbids network requests.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { start } from './support/browser.js';
+import { choose, clearMessages, messages, setUse, typeColumn, waitForMessage, waitForText } from './support/page_actions.js';
+
+const require = createRequire(import.meta.url);
+
+describe('the page', () => {
+  /** @type {Awaited<ReturnType<typeof start>>} */
+  let browser;
+  before(async () => {
+    browser = await start();
+  });
+  after(() => browser?.stop());
+
+  it('counts typed lines and the Use boxes into Results', async () => {
+    const { page, errors } = await browser.open();
+    await waitForText(page, '#results', 'Results: 1');
+    await typeColumn(page, 1, 'a\nb\n');
+    await typeColumn(page, 2, 'c\nd\ne');
+    await waitForText(page, '#results', 'Results: 6');
+    await waitForText(page, '#count-2', '3 lines');
+    await setUse(page, 2, false);
+    await waitForText(page, '#results', 'Results: 2');
+    // An unused column counts once whatever it holds, and so does a used
+    // empty one (GO unticks it).
+    await typeColumn(page, 4, 'f\ng\nh\n');
+    await setUse(page, 3, true);
+    await waitForText(page, '#results', 'Results: 2');
+    // Beyond a signed 32-bit count the figure is a mantissa and exponent.
+    const thousand = Array.from({ length: 1000 }, (_, i) => `k${i}`).join('\n');
+    for (let n = 1; n <= 4; ++n) {
+      await typeColumn(page, n, thousand);
+      await setUse(page, n, true);
+    }
+    await waitForText(page, '#results', 'Results: 1e12');
+    assert.deepEqual(errors, []);
+  });
+
+  it('takes pasted text', async () => {
+    const { page, context } = await browser.open();
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.evaluate(() => navigator.clipboard.writeText('one\ntwo\nthree\nfour\n'));
+    await page.getByRole('textbox', { name: 'Keywords 1', exact: true }).focus();
+    await page.keyboard.press('Control+V');
+    await typeColumn(page, 2, 'x');
+    await waitForText(page, '#results', 'Results: 4');
+  });
+
+  it('loads a file into the focused column with Ctrl+O, and ticks its Use box', async () => {
+    const { page } = await browser.open();
+    await page.getByRole('textbox', { name: 'Keywords 3', exact: true }).focus();
+    const chooser = page.waitForEvent('filechooser');
+    await page.keyboard.press('Control+o');
+    await (await chooser).setFiles({ name: 'list.txt', mimeType: 'text/plain', buffer: Buffer.from('alpha\r\nbeta\r\n') });
+    await waitForText(page, '#count-3', '2 lines');
+    assert.equal(await page.locator('#use-3').isChecked(), true);
+    assert.equal(await page.getByRole('textbox', { name: 'Keywords 3', exact: true }).inputValue(), 'alpha\nbeta');
+  });
+
+  it('tells what reading a file did, and why a file cannot be read', async () => {
+    const { page } = await browser.open();
+    const load = page.locator('.column').nth(0).locator('input[type=file]');
+    const utf16 = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('eins\nzwei\n', 'utf16le')]);
+    await load.setInputFiles({ name: 'de.txt', mimeType: 'text/plain', buffer: utf16 });
+    assert.match(await waitForMessage(page, ['de.txt']), /de\.txt: read as UTF-16/);
+    const cases = [
+      { name: 'broken.xlsx', bytes: Buffer.from('no zip archive at all'), says: /broken\.xlsx/ },
+      { name: 'odd.txt', bytes: Buffer.from([0xff, 0xfe, 0x41]), says: /^Cannot read file odd\.txt: / },
+    ];
+    for (const c of cases) {
+      await clearMessages(page);
+      await load.setInputFiles({ name: c.name, mimeType: 'application/octet-stream', buffer: c.bytes });
+      await page.waitForSelector('#messages li.error');
+      const shown = await page.locator('#messages li.error').first().textContent();
+      assert.match(String(shown), c.says);
+    }
+    // The column keeps the list it had.
+    await waitForText(page, '#count-1', '2 lines');
+  });
+
+  it("refuses choices the file cannot take in the engine's words, before anything is written", async () => {
+    const { page } = await browser.open();
+    await typeColumn(page, 1, 'a\n');
+    await typeColumn(page, 2, 'b\n');
+    await choose(page, { format: 'google-ads', adGroup: 'G', target: 'private' });
+    await page.getByRole('button', { name: 'GO' }).click();
+    await page.waitForSelector('#messages li.error');
+    assert.match(String(await page.locator('#messages li.error').first().textContent()), /needs a campaign/);
+    await waitForText(page, '#go', 'GO');
+  });
+
+  it('forbids network requests, its own origin included', async () => {
+    const { page } = await browser.open();
+    const outcome = await page.evaluate(async () => {
+      try {
+        await fetch('/index.html');
+        return 'fetched';
+      } catch (e) {
+        return 'refused';
+      }
+    });
+    assert.equal(outcome, 'refused');
+    assert.match(await page.locator('body').innerText(), /your lists never leave this computer/);
+  });
+
+  it('has no accessibility violations', async () => {
+    // The check is a script the page's policy would refuse, so this page
+    // alone is opened with the policy bypassed.
+    const { page } = await browser.open({ bypassCSP: true });
+    await typeColumn(page, 1, 'a\nb\n');
+    await page.locator('#export summary').click();
+    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+    const violations = await page.evaluate(async () => {
+      // @ts-ignore: axe is the script just added
+      const result = await axe.run(document);
+      return result.violations.map((/** @type {any} */ v) => `${v.id}: ${v.nodes.map((/** @type {any} */ n) => n.target).join(' ')}`);
+    });
+    assert.deepEqual(violations, []);
+    assert.deepEqual(await messages(page), []);
+  });
+});
