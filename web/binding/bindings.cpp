@@ -3,6 +3,7 @@
 // reaches JavaScript as an Error with the engine's message.
 #include "engine/core/engine_error.h"
 #include "engine/figures/results_estimate.h"
+#include "page_figures.h"
 #include "page_lists.h"
 #include "page_run.h"
 #include "page_tables.h"
@@ -127,6 +128,36 @@ double blockFile(const PageRun& run) { return static_cast<double>(run.blockFile(
 std::string rowsBeforeBlock(const PageRun& run) { return run.rowsBeforeBlock().toString(); }
 std::string rowsHanded(const PageRun& run) { return run.rowsHanded().toString(); }
 
+// The figures the export choices show, counts as decimal strings.
+val figures(const PageLists& lists, const RunChoices& choices, const std::string& output)
+{
+    const PageFigures f = guarded([&] { return pageFigures(lists, choices, output, 5); });
+    val answer = val::object();
+    answer.set("rows", val(f.rows.toString()));
+    answer.set("bytes", val(f.bytes.toString()));
+    answer.set("files", val(static_cast<double>(f.files)));
+    answer.set("over80Chars", val(f.limits.over80Chars.toString()));
+    answer.set("over10Words", val(f.limits.over10Words.toString()));
+    answer.set("overGoogle", val(f.limits.overGoogle.toString()));
+    answer.set("over100Chars", val(f.limits.over100Chars.toString()));
+    answer.set("refusedByGoogle", val(f.limits.refusedByGoogle.toString()));
+    answer.set("breakingAny", val(f.breakingAny.toString()));
+    if (f.adGroups) {
+        val groups = val::object();
+        groups.set("adGroups", val(f.adGroups->adGroups.toString()));
+        groups.set("overLimit", val(f.adGroups->overLimit.toString()));
+        groups.set("largest", val(f.adGroups->largest.toString()));
+        groups.set("pastLimit", val(f.adGroups->pastLimit.toString()));
+        groups.set("keywordsPerAdGroup", val(kKeywordsPerAdGroup));
+        answer.set("adGroups", groups);
+    } else {
+        answer.set("adGroups", val::null());
+    }
+    answer.set("notes", stringsOf(f.notes));
+    answer.set("preview", val(f.preview));
+    return answer;
+}
+
 PageTable* newTable(const std::string& bytes, const std::string& name)
 {
     return guarded([&] { return std::make_unique<PageTable>(bytes, name).release(); });
@@ -192,7 +223,8 @@ EMSCRIPTEN_BINDINGS(quorlen_page)
         .field("prefix", &RunChoices::prefix)
         .field("suffix", &RunChoices::suffix)
         .field("lfEnds", &RunChoices::lfEnds)
-        .field("splitRows", &RunChoices::splitRows);
+        .field("splitRows", &RunChoices::splitRows)
+        .field("overfullAnyway", &RunChoices::overfullAnyway);
 
     class_<PageLists>("Lists")
         .constructor<>()
@@ -221,6 +253,7 @@ EMSCRIPTEN_BINDINGS(quorlen_page)
         .function("columns", &tableColumns)
         .function("column", &tableColumn);
     function("isTableName", &isTableName);
+    function("figures", &figures);
 }
 
 } // namespace quorlen::web

@@ -1,6 +1,8 @@
 #include "page_run.h"
 
+#include "engine/limits/ad_group_sizes.h"
 #include "engine/rows/file_head.h"
+#include "engine/rows/refused_text.h"
 #include "engine/rows/row_source.h"
 
 #include <algorithm>
@@ -39,6 +41,28 @@ std::optional<std::size_t> columnAmong(int pageColumn, const std::vector<std::si
     return static_cast<std::size_t>(at - taking.begin());
 }
 
+// What keeps the lists from being written in this format, in the page's
+// words; nothing when they can be.
+std::optional<std::string> refusal(const std::vector<PaddedLines>& columns, const std::vector<std::size_t>& taking,
+                                   const RowFormat& format, ColumnOrders orders)
+{
+    const std::optional<RefusedText> refused = findRefusedText(columns, format, orders);
+    if (!refused)
+        return std::nullopt;
+    switch (refused->source) {
+    case RefusedText::Source::Line:
+        return refusalMessage(*refused, columnNames(taking),
+                              "remove the match-type notation (the column's tidy entries do) and choose the "
+                              "match types in the export choices");
+    case RefusedText::Source::Campaign: return "the campaign " + refused->reason;
+    case RefusedText::Source::AdGroup: return "the ad group " + refused->reason;
+    case RefusedText::Source::Separator: return "the separator " + refused->reason;
+    }
+    return refused->reason;
+}
+
+} // namespace
+
 std::vector<PaddedLines> takingColumns(const PageLists& lists, const std::vector<std::size_t>& taking)
 {
     std::vector<PaddedLines> columns;
@@ -47,7 +71,18 @@ std::vector<PaddedLines> takingColumns(const PageLists& lists, const std::vector
     return columns;
 }
 
-} // namespace
+std::vector<std::string> columnNames(const std::vector<std::size_t>& taking)
+{
+    std::vector<std::string> names;
+    for (const std::size_t k : taking)
+        names.push_back("Keywords " + std::to_string(k + 1));
+    return names;
+}
+
+ColumnOrders ordersOf(const RunChoices& choices)
+{
+    return choices.allOrders ? ColumnOrders::All : ColumnOrders::Given;
+}
 
 RowFormat rowFormatOf(const RunChoices& c, const std::vector<std::size_t>& taking)
 {
@@ -84,7 +119,15 @@ PageRun::PageRun(const PageLists& lists, const RunChoices& choices, const std::s
 {
     const std::vector<std::size_t> taking = lists.taking();
     const RowFormat format = rowFormatOf(choices, taking);
-    rows_ = makeRowSource(takingColumns(lists, taking), format, choices.allOrders ? ColumnOrders::All : ColumnOrders::Given);
+    std::vector<PaddedLines> columns = takingColumns(lists, taking);
+    if (const auto refused = refusal(columns, taking, format, ordersOf(choices)))
+        throw FormatError(*refused);
+    if (!choices.overfullAnyway && fillsAdGroups(format)) {
+        const WideCount rows = makeRowSource(columns, format, ordersOf(choices))->lineCount();
+        if (const auto problem = overfullAdGroupProblem(adGroupSizes(columns, format, rows)))
+            throw FormatError(*problem + "; tick Write over-full ad groups anyway to write them");
+    }
+    rows_ = makeRowSource(std::move(columns), format, ordersOf(choices));
     total_ = rows_->lineCount();
     progress_ = ProgressMeter(total_.toDouble(), ".");
     if (choices.splitRows >= 1) {

@@ -38,12 +38,18 @@ struct RunChoices {
     std::string suffix;
     bool lfEnds = false;
     double splitRows = 0;          // rows per file; 0 writes one file
+    bool overfullAnyway = false;   // write ad groups past the keywords they take
 };
 
 // The RowFormat and orders the choices make over the columns that take
 // part; throws FormatError with the user's message for a choice the engine
 // refuses.
 RowFormat rowFormatOf(const RunChoices& choices, const std::vector<std::size_t>& taking);
+ColumnOrders ordersOf(const RunChoices& choices);
+
+// The lines of the columns that take part, and their names ("Keywords 2").
+std::vector<PaddedLines> takingColumns(const PageLists& lists, const std::vector<std::size_t>& taking);
+std::vector<std::string> columnNames(const std::vector<std::size_t>& taking);
 
 // A GO run handed out in blocks of whole rows, so the caller writes each
 // block and asks for the next: not asking again cancels the run, and every
@@ -51,10 +57,13 @@ RowFormat rowFormatOf(const RunChoices& choices, const std::vector<std::size_t>&
 class PageRun {
 public:
     // `output` is the name the first (or only) file is given, which names
-    // the split files. Throws FormatError as rowFormatOf does.
+    // the split files. Throws FormatError as rowFormatOf does, for text the
+    // file would refuse, and for ad groups given more keywords than they
+    // take unless the choices say to write them anyway.
     PageRun(const PageLists& lists, const RunChoices& choices, const std::string& output, std::size_t blockBytes);
 
     WideCount totalRows() const { return total_; }
+    const LineSource& rows() const { return *rows_; }
     // The bytes the run writes, heads of split files included.
     WideCount totalBytes() const;
 

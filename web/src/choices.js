@@ -23,7 +23,7 @@ export function fillColumnChoices() {
  *   campaignColumn: number, adGroup: string, adGroupColumn: number, bid: string,
  *   finalUrl: string, status: string, header: boolean, adGroupRecords: boolean,
  *   allOrders: boolean, separator: string, prefix: string, suffix: string,
- *   lfEnds: boolean, splitRows: number}} RunChoices
+ *   lfEnds: boolean, splitRows: number, overfullAnyway: boolean}} RunChoices
  */
 
 /** @returns {RunChoices} */
@@ -52,6 +52,7 @@ export function runChoices() {
     suffix: '',
     lfEnds: false,
     splitRows: Number.isFinite(split) && split > 0 ? Math.floor(split) : 0,
+    overfullAnyway: element('overfull-anyway').checked,
   };
 }
 

@@ -3,13 +3,16 @@
 import { fillColumnChoices } from './choices.js';
 import { Columns } from './columns.js';
 import { EngineClient } from './engine_client.js';
+import { Figures } from './figures.js';
 import { Go } from './go.js';
 import { fail } from './messages.js';
 
 const client = new EngineClient();
+const figures = new Figures(client);
 const results = /** @type {HTMLOutputElement} */ (document.getElementById('results'));
 const columns = new Columns(client, /** @type {HTMLElement} */ (document.getElementById('columns')), (text) => {
   results.textContent = text;
+  figures.soon();
 });
 const go = new Go(client, columns);
 fillColumnChoices();

@@ -57,6 +57,9 @@ const ops = {
   isTableName({ name }, q) {
     return q.isTableName(name);
   },
+  figures({ choices, output }, q) {
+    return q.figures(lists, choices, output);
+  },
   plan({ choices, output }, q) {
     const run = new q.Run(lists, choices, output);
     try {

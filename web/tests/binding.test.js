@@ -14,7 +14,7 @@ let q;
 const choices = (c = {}) => ({
   format: 'lines', matches: '', negative: false, campaign: '', campaignColumn: 0, adGroup: '', adGroupColumn: 0,
   bid: '', finalUrl: '', status: '', header: true, adGroupRecords: true, allOrders: false, separator: ' ',
-  prefix: '', suffix: '', lfEnds: false, splitRows: 0, ...c,
+  prefix: '', suffix: '', lfEnds: false, splitRows: 0, overfullAnyway: false, ...c,
 });
 
 /** @param {string[]} texts */
@@ -95,8 +95,43 @@ describe('the binding', () => {
       [{ format: 'google-ads', adGroup: 'G' }, /needs a campaign/],
       [{ format: 'lines', matches: 'broad', prefix: '+' }, /prefix/],
       [{ format: 'google-ads', campaign: 'C', adGroupColumn: 4 }, /Keywords 4/],
+      [{ format: 'google-ads', campaign: '=SUM(A1)', adGroup: 'G' }, /Error: the campaign /],
     ];
-    for (const [c, says] of refused) assert.throws(() => new q.Run(lists, choices(c), 'out.csv'), says);
+    for (const [c, says] of refused) {
+      assert.throws(() => new q.Run(lists, choices(c), 'out.csv'), says);
+      assert.throws(() => q.figures(lists, choices(c), 'out.csv'), says);
+    }
+    lists.delete();
+    // Text the platform refuses, named by its column and line.
+    const commas = listsOf(['ok\nsale, now\n', 'b\n']);
+    assert.throws(() => new q.Run(commas, choices({ format: 'google-ads', campaign: 'C', adGroup: 'G' }), 'o.csv'),
+      /Error: Keywords 1 line 2: /);
+    commas.delete();
+  });
+
+  it('refuses over-full ad groups unless told to write them, and counts them either way', () => {
+    const many = Array.from({ length: 150 }, (_, i) => `w${i}`).join('\n');
+    const lists = listsOf([many, many]);
+    const c = { format: 'google-ads', campaign: 'C', adGroup: 'G' };
+    assert.throws(() => new q.Run(lists, choices(c), 'o.csv'), /Write over-full ad groups anyway/);
+    new q.Run(lists, choices({ ...c, overfullAnyway: true }), 'o.csv').delete();
+    const f = q.figures(lists, choices(c), 'o.csv');
+    assert.deepEqual([f.rows, f.adGroups.adGroups, f.adGroups.overLimit, f.adGroups.largest, f.adGroups.pastLimit],
+      ['22500', '1', '1', '22500', '2500']);
+    lists.delete();
+  });
+
+  it('figures the limits and previews the first rows as the run writes them', () => {
+    const long = 'x'.repeat(81);
+    const lists = listsOf([`short\n${long}\none two three four five six seven eight nine ten eleven\n`, 'y\n']);
+    const c = choices({ format: 'microsoft-ads', campaign: 'C', adGroup: 'G', matches: 'exact' });
+    const f = q.figures(lists, c, 'o.csv');
+    assert.deepEqual([f.rows, f.over80Chars, f.over10Words, f.overGoogle, f.over100Chars, f.breakingAny],
+      ['3', '1', '1', '2', '0', '2']);
+    const run = new q.Run(lists, c, 'o.csv');
+    const written = Buffer.concat(blocks(run).map((b) => b.bytes)).toString();
+    assert.equal(f.preview, written); // 3 rows: all of them, the head included
+    run.delete();
     lists.delete();
   });
 

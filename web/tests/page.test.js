@@ -94,6 +94,28 @@ describe('the page', () => {
     await waitForText(page, '#go', 'GO');
   });
 
+  it('shows the figures and the first rows of the file as the choices change', async () => {
+    const { page } = await browser.open();
+    await typeColumn(page, 1, 'red\nblue\n');
+    await typeColumn(page, 2, 'shoes\n');
+    await choose(page, { format: 'google-ads', adGroup: 'G', target: 'private' });
+    await waitForText(page, '#figures-problem', 'the Google Ads file needs a campaign');
+    await page.fill('#campaign', 'Spring');
+    await page.waitForFunction(() => document.getElementById('preview')?.textContent !== '');
+    const preview = String(await page.locator('#preview').textContent()).split('\r\n');
+    assert.equal(preview.length, 1 + 2 + 1); // the header, two rows, the end
+    assert.match(preview[1], /^Spring,G,"red shoes",Broad/);
+    assert.match(preview[2], /^Spring,G,"blue shoes",Broad/);
+    assert.equal(await page.locator('#figures-problem').textContent(), '');
+    const figure = async (/** @type {string} */ term) =>
+      page.locator('#figures-list dt', { hasText: new RegExp(`^${term}$`) }).locator('xpath=following-sibling::dd[1]').textContent();
+    assert.equal(await figure('Rows'), '2');
+    assert.equal(await figure('Ad groups'), '1');
+    await page.locator('#match-exact').check();
+    await page.locator('#match-phrase').check();
+    await waitForText(page, '#figures-list dd:first-of-type', '4');
+  });
+
   it('forbids network requests, its own origin included', async () => {
     const { page } = await browser.open();
     const outcome = await page.evaluate(async () => {
