@@ -94,6 +94,29 @@ std::string columnText(const PageLists& lists, int column)
     return text;
 }
 
+// One tidy entry on a column: trim, lower, unique, platform-unique or
+// notation. Returns the column's new text and what the rule changed.
+val tidy(PageLists& lists, int column, const std::string& rule)
+{
+    const std::size_t k = columnIndex(column);
+    TidyRules rules;
+    rules.trim = rule == "trim";
+    rules.lower = rule == "lower";
+    rules.unique = rule == "unique";
+    rules.platformUnique = rule == "platform-unique";
+    rules.notation = rule == "notation";
+    if (!rules.any())
+        throwToPage("no tidy rule " + rule);
+    const TidyCounts counts = guarded([&] { return lists.tidy(k, rules); });
+    val answer = val::object();
+    answer.set("text", val(columnText(lists, column)));
+    answer.set("trimmed", val(static_cast<double>(counts.trimmed)));
+    answer.set("lowered", val(static_cast<double>(counts.lowered)));
+    answer.set("dropped", val(static_cast<double>(counts.dropped)));
+    answer.set("unmarked", val(static_cast<double>(counts.unmarked)));
+    return answer;
+}
+
 void setUsed(PageLists& lists, int column, bool used)
 {
     lists.setUsed(columnIndex(column), used);
@@ -232,6 +255,7 @@ EMSCRIPTEN_BINDINGS(quorlen_page)
         .function("loadFile", &loadFile)
         .function("text", &columnText)
         .function("setUsed", &setUsed)
+        .function("tidy", &tidy)
         .function("lineCount", &lineCount)
         .function("resultsText", &resultsText);
 

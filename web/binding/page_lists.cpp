@@ -21,6 +21,13 @@ void PageLists::setUsed(std::size_t column, bool used)
     used_.at(column) = used;
 }
 
+TidyCounts PageLists::tidy(std::size_t column, const TidyRules& rules)
+{
+    TidiedLines tidied = tidyLines(lines_.at(column), rules);
+    lines_.at(column) = std::move(tidied.lines);
+    return tidied.counts;
+}
+
 SlotCounts PageLists::effectiveCounts() const
 {
     SlotCounts counts{};

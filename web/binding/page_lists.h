@@ -2,6 +2,7 @@
 
 #include "engine/core/padded_lines.h"
 #include "engine/lists/keyword_slot.h"
+#include "engine/lists/tidy_rules.h"
 
 #include <array>
 #include <cstddef>
@@ -22,6 +23,9 @@ public:
     // Replaces column k's lines with `lines` as they stand (a table's column).
     void setLines(std::size_t column, PaddedLines lines);
     void setUsed(std::size_t column, bool used);
+    // Applies one of the tidy rules to column k's lines and returns what it
+    // changed.
+    TidyCounts tidy(std::size_t column, const TidyRules& rules);
 
     bool used(std::size_t column) const { return used_.at(column); }
     std::int32_t lineCount(std::size_t column) const { return lines_.at(column).count(); }
@@ -35,7 +39,7 @@ public:
 
 private:
     std::array<PaddedLines, kMaxColumns> lines_;
-    std::array<bool, kMaxColumns> used_{true, true, false, false, false};
+    std::array<bool, kMaxColumns> used_{};
 };
 
 } // namespace quorlen::web

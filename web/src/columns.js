@@ -7,6 +7,14 @@ import { fail, tell } from './messages.js';
 export const kColumns = 5;
 
 /**
+ * @param {number} n
+ * @param {string} one
+ * @param {string} many
+ * @param {string} [before]
+ */
+const counted = (n, one, many, before = '') => `${before}${n.toLocaleString('en')} ${n === 1 ? one : many}`;
+
+/**
  * @typedef {{box: HTMLTextAreaElement, use: HTMLInputElement, count: HTMLElement,
  *   file: HTMLInputElement, root: HTMLElement, sync: Promise<void>, timer: number}} Column
  */
@@ -45,6 +53,15 @@ export class Columns {
         <span id="use-${n}-what" class="hidden">Use column ${n} in the combinations</span>
         <button type="button" class="load" aria-label="Load into column ${n}">Load…</button>
         <button type="button" class="clear" aria-label="Clear column ${n}">Clear</button>
+        <select class="tidy" aria-label="Tidy column ${n}">
+          <option value="">Tidy…</option>
+          <option value="trim">Trim spaces</option>
+          <option value="lower">Lower case</option>
+          <option value="unique">Remove duplicate lines</option>
+          <option value="platform-unique">Remove duplicates as the ad platforms see them</option>
+          <option value="notation">Remove match-type notation</option>
+          <option value="sort">Sort A to Z</option>
+        </select>
       </div>
       <textarea id="keywords-${n}" aria-label="Keywords ${n}" spellcheck="false" autocomplete="off"></textarea>
       <span class="count" id="count-${n}">0 lines</span>
@@ -64,6 +81,12 @@ export class Columns {
     column.use.addEventListener('change', () => this.setUsed(k, column.use.checked));
     root.querySelector('.load')?.addEventListener('click', () => this.load(k));
     root.querySelector('.clear')?.addEventListener('click', () => this.clear(k));
+    const tidy = /** @type {HTMLSelectElement} */ (root.querySelector('.tidy'));
+    tidy.addEventListener('change', () => {
+      const rule = tidy.value;
+      tidy.value = '';
+      if (rule) this.tidy(k, rule).catch(fail);
+    });
     column.file.addEventListener('change', () => {
       const files = [...(column.file.files ?? [])];
       column.file.value = '';
@@ -135,6 +158,40 @@ export class Columns {
       .catch(fail)
       .then(() => this.refresh());
     return column.sync;
+  }
+
+  /**
+   * A tidy entry on column k: the engine's rules on the lines' bytes, as
+   * quorlen-cli's --trim, --lower, --unique, --unique=platform and
+   * --strip-notation make them; Sort in the page's language's order.
+   * @param {number} k
+   * @param {string} rule
+   */
+  async tidy(k, rule) {
+    await this.flush();
+    const column = this.columns[k];
+    let summary;
+    if (rule === 'sort') {
+      const lines = column.box.value.split('\n');
+      const last = lines.length > 1 && lines[lines.length - 1] === '' ? lines.pop() : undefined;
+      const collator = new Intl.Collator(undefined, { sensitivity: 'variant' });
+      const order = lines.map((_, i) => i).sort((a, b) => collator.compare(lines[a], lines[b]) || a - b);
+      const moved = order.filter((from, to) => from !== to).length;
+      column.box.value = [...order.map((i) => lines[i]), ...(last === undefined ? [] : [''])].join('\n');
+      this.sendText(k);
+      summary = counted(moved, 'line moved', 'lines moved', 'Sorted A to Z: ');
+    } else {
+      const answer = await this.client.call('tidy', { column: k, rule });
+      column.box.value = answer.text;
+      await this.refresh();
+      summary =
+        answer.trimmed ? counted(answer.trimmed, 'line trimmed', 'lines trimmed')
+        : answer.lowered ? counted(answer.lowered, 'line changed to lower case', 'lines changed to lower case')
+        : answer.unmarked ? counted(answer.unmarked, 'line without its match-type notation', 'lines without their match-type notation')
+        : answer.dropped ? counted(answer.dropped, 'duplicate line removed', 'duplicate lines removed')
+        : 'nothing changed';
+    }
+    tell(`Keywords ${k + 1}: ${summary}`);
   }
 
   /** @param {number} k */

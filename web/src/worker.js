@@ -24,6 +24,9 @@ const ops = {
   loadFile({ column, bytes, name }) {
     return { notes: lists.loadFile(column, new Uint8Array(bytes), name), text: lists.text(column) };
   },
+  tidy({ column, rule }) {
+    return lists.tidy(column, rule);
+  },
   setUsed({ column, used }) {
     lists.setUsed(column, used);
   },

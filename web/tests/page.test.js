@@ -4,10 +4,29 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { start } from './support/browser.js';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { cli, start } from './support/browser.js';
 import { choose, clearMessages, messages, setUse, typeColumn, waitForMessage, waitForText } from './support/page_actions.js';
 
 const require = createRequire(import.meta.url);
+
+/**
+ * quorlen-cli's lines for one list and one tidy option.
+ * @param {string} list
+ * @param {string} option
+ */
+function cliTidied(list, option) {
+  const dir = mkdtempSync(join(tmpdir(), 'quorlen-tidy-'));
+  try {
+    writeFileSync(join(dir, 'list.txt'), list);
+    return execFileSync(cli, ['--quiet', option, join(dir, 'list.txt')]).toString();
+  } finally {
+    rmSync(dir, { recursive: true });
+  }
+}
 
 describe('the page', () => {
   /** @type {Awaited<ReturnType<typeof start>>} */
@@ -81,6 +100,32 @@ describe('the page', () => {
     }
     // The column keeps the list it had.
     await waitForText(page, '#count-1', '2 lines');
+  });
+
+  it('tidies a column as quorlen-cli tidies a list, and sorts it', async () => {
+    const { page } = await browser.open();
+    const list = '  Red   Shoes \nred shoes\nCAFÉ\ncafe\u0301\n"red shoes"\n[Blue hat]\n-cheap\nRed  shoes\n';
+    const cases = [
+      { rule: 'trim', option: '--trim', says: /^Keywords 1: 2 lines trimmed$/ },
+      { rule: 'lower', option: '--lower', says: /^Keywords 1: 4 lines changed to lower case$/ },
+      { rule: 'unique', option: '--unique', says: /^Keywords 1: nothing changed$/ },
+      { rule: 'platform-unique', option: '--unique=platform', says: /^Keywords 1: 3 duplicate lines removed$/ },
+      { rule: 'notation', option: '--strip-notation', says: /^Keywords 1: 3 lines without their match-type notation$/ },
+    ];
+    for (const c of cases) {
+      await typeColumn(page, 1, list);
+      await clearMessages(page);
+      await page.getByRole('combobox', { name: 'Tidy column 1' }).selectOption(c.rule);
+      const said = await waitForMessage(page, ['Keywords 1:']);
+      assert.match(said, c.says, c.rule);
+      const shown = await page.getByRole('textbox', { name: 'Keywords 1', exact: true }).inputValue();
+      assert.equal(`${shown}\r\n`.replaceAll('\n', '\r\n').replaceAll('\r\r\n', '\r\n'), cliTidied(list, c.option), c.rule);
+    }
+    await typeColumn(page, 1, 'zebra\nÉcole\napple\n\nEcole\n');
+    await page.getByRole('combobox', { name: 'Tidy column 1' }).selectOption('sort');
+    await waitForMessage(page, ['Keywords 1: Sorted A to Z']);
+    assert.equal(await page.getByRole('textbox', { name: 'Keywords 1', exact: true }).inputValue(), '\napple\nEcole\nÉcole\nzebra\n');
+    await waitForText(page, '#count-1', '5 lines');
   });
 
   it("refuses choices the file cannot take in the engine's words, before anything is written", async () => {
