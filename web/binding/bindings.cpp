@@ -7,6 +7,7 @@
 #include "page_lists.h"
 #include "page_run.h"
 #include "page_tables.h"
+#include "tables/copied_cells.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -181,6 +182,23 @@ val figures(const PageLists& lists, const RunChoices& choices, const std::string
     return answer;
 }
 
+// Cells copied from a spreadsheet as columns: [{text, emptyCells}], or
+// null when the text holds no tab (one column, which a plain paste takes).
+val copiedColumns(const std::string& text)
+{
+    if (!holdsCopiedCells(text))
+        return val::null();
+    const std::vector<ColumnValues> columns = guarded([&] { return copiedCellColumns(text); });
+    val list = val::array();
+    for (const ColumnValues& column : columns) {
+        val item = val::object();
+        item.set("text", val(column.text()));
+        item.set("emptyCells", val(static_cast<double>(column.emptyCells)));
+        list.call<void>("push", item);
+    }
+    return list;
+}
+
 PageTable* newTable(const std::string& bytes, const std::string& name)
 {
     return guarded([&] { return std::make_unique<PageTable>(bytes, name).release(); });
@@ -278,6 +296,7 @@ EMSCRIPTEN_BINDINGS(quorlen_page)
         .function("column", &tableColumn);
     function("isTableName", &isTableName);
     function("figures", &figures);
+    function("copiedColumns", &copiedColumns);
 }
 
 } // namespace quorlen::web

@@ -31,6 +31,13 @@ export class Columns {
     /** @type {Column[]} */
     this.columns = [];
     for (let k = 0; k < kColumns; ++k) this.columns.push(this.build(host, k));
+    // The column last focused: buttons outside the columns (Paste columns)
+    // act on it.
+    this.lastFocused = 0;
+    host.addEventListener('focusin', () => {
+      const k = this.columns.findIndex((c) => c.root.contains(document.activeElement));
+      if (k >= 0) this.lastFocused = k;
+    });
     // Columns 1 and 2 take part from the start, as in the window.
     this.columns[0].use.checked = true;
     this.columns[1].use.checked = true;
@@ -192,6 +199,34 @@ export class Columns {
         : 'nothing changed';
     }
     tell(`Keywords ${k + 1}: ${summary}`);
+  }
+
+  /**
+   * Cells copied from a spreadsheet, one column of them a column of the
+   * page from the last focused one to the right, each Use box ticked.
+   * @param {string} copied
+   */
+  async pasteColumns(copied) {
+    /** @type {{text: string, emptyCells: number}[] | null} */
+    const pasted = await this.client.call('copiedColumns', { text: copied });
+    if (!pasted) {
+      fail('The clipboard holds no cells copied from a spreadsheet (no tab between cells): paste it into a column instead.');
+      return;
+    }
+    const first = this.lastFocused;
+    const fitting = pasted.slice(0, kColumns - first);
+    for (const [i, column] of fitting.entries()) {
+      this.columns[first + i].box.value = column.text;
+      this.sendText(first + i);
+      this.setUsed(first + i, true);
+      const notes = [];
+      if (column.emptyCells) notes.push(`${counted(column.emptyCells, 'empty cell', 'empty cells')} left out`);
+      const left = i === 0 ? pasted.length - fitting.length : 0;
+      if (left) notes.push(`${counted(left, 'more column', 'more columns')} on the clipboard left out: column ${kColumns} is the last`);
+      if (notes.length) tell(`Keywords ${first + i + 1}: ${notes.join('; ')}`);
+    }
+    await this.flush();
+    await this.refresh();
   }
 
   /** @param {number} k */

@@ -15,6 +15,13 @@ const columns = new Columns(client, /** @type {HTMLElement} */ (document.getElem
   figures.soon();
 });
 const go = new Go(client, columns);
+document.getElementById('paste-columns')?.addEventListener('click', async () => {
+  try {
+    await columns.pasteColumns(await navigator.clipboard.readText());
+  } catch (e) {
+    fail(e);
+  }
+});
 fillColumnChoices();
 
 // Keys as in the window: Ctrl+Enter is what a click on GO does now, Escape

@@ -57,6 +57,9 @@ const ops = {
     tables.get(table)?.delete();
     tables.delete(table);
   },
+  copiedColumns({ text }, q) {
+    return q.copiedColumns(text);
+  },
   isTableName({ name }, q) {
     return q.isTableName(name);
   },

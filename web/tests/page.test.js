@@ -70,6 +70,34 @@ describe('the page', () => {
     await waitForText(page, '#results', 'Results: 4');
   });
 
+  it('pastes columns copied from a spreadsheet from the focused column on', async () => {
+    const { page, context } = await browser.open();
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const box = (/** @type {number} */ n) => page.getByRole('textbox', { name: `Keywords ${n}`, exact: true });
+    await page.evaluate(() => navigator.clipboard.writeText('Keyword\tBrand\nred shoes\tAcme\n\t"Zeta\nNorth"\nblue hat\t\n'));
+    await box(2).focus();
+    await page.getByRole('button', { name: 'Paste columns' }).click();
+    await waitForText(page, '#count-3', '3 lines');
+    assert.equal(await box(2).inputValue(), 'Keyword\nred shoes\nblue hat');
+    assert.equal(await box(3).inputValue(), 'Brand\nAcme\nZeta North');
+    assert.equal(await page.locator('#use-3').isChecked(), true);
+    assert.ok((await messages(page)).includes('Keywords 2: 1 empty cell left out'));
+
+    await clearMessages(page);
+    await page.evaluate(() => navigator.clipboard.writeText('a\tb\tc\td\te\tf\tg\n'));
+    await box(1).focus();
+    await page.getByRole('button', { name: 'Paste columns' }).click();
+    await waitForText(page, '#count-5', '1 line');
+    assert.equal(await box(5).inputValue(), 'e');
+    assert.ok((await messages(page)).includes('Keywords 1: 2 more columns on the clipboard left out: column 5 is the last'));
+
+    await clearMessages(page);
+    await page.evaluate(() => navigator.clipboard.writeText('no tab here'));
+    await page.getByRole('button', { name: 'Paste columns' }).click();
+    await page.waitForSelector('#messages li.error');
+    assert.equal(await box(1).inputValue(), 'a');
+  });
+
   it('loads a file into the focused column with Ctrl+O, and ticks its Use box', async () => {
     const { page } = await browser.open();
     await page.getByRole('textbox', { name: 'Keywords 3', exact: true }).focus();
