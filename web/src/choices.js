@@ -5,8 +5,13 @@
 /** @param {string} id */
 const element = (id) => /** @type {HTMLInputElement} */ (document.getElementById(id));
 
-/** The name and column selects list the five columns. */
+/** The name and column selects list the five columns; the default file
+ * name follows the format. */
 export function fillColumnChoices() {
+  element('format').addEventListener('change', () => {
+    const name = element('output-name');
+    if (/^keywords\.(txt|csv)$/.test(name.value)) name.value = element('format').value === 'lines' ? 'keywords.txt' : 'keywords.csv';
+  });
   for (const id of ['campaign-from', 'ad-group-from']) {
     const select = element(id);
     for (let n = 1; n <= 5; ++n) {

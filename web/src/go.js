@@ -101,7 +101,7 @@ export class Go {
     const where = outcome.files.length > 1 ? `${outcome.files[0]} to ${outcome.files[outcome.files.length - 1]}` : outcome.files[0] ?? '';
     if (outcome.end === 'failed') {
       this.done.textContent = 'Done: 0%';
-      fail(`${outcome.error} ${outcome.rows} of ${plan.rows} rows are in ${where || 'no file'}.`);
+      fail(`${outcome.error.replace(/\.?$/, '.')} ${outcome.rows} of ${plan.rows} rows are in ${where || 'no file'}.`);
     } else if (outcome.end === 'stopped') {
       tell(`Cancelled: ${outcome.rows} of ${plan.rows} rows are in ${where || 'no file'}.`);
     } else {

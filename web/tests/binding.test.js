@@ -2,20 +2,10 @@
 // counts and files, as the worker relies on them.
 import { before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { dirname, join } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { webRoot } from './support/browser.js';
+import { choices, loadEngine } from './support/engine_module.js';
 
 /** @type {any} */
 let q;
-
-/** @param {Record<string, any>} c */
-const choices = (c = {}) => ({
-  format: 'lines', matches: '', negative: false, campaign: '', campaignColumn: 0, adGroup: '', adGroupColumn: 0,
-  bid: '', finalUrl: '', status: '', header: true, adGroupRecords: true, allOrders: false, separator: ' ',
-  prefix: '', suffix: '', lfEnds: false, splitRows: 0, overfullAnyway: false, ...c,
-});
 
 /** @param {string[]} texts */
 function listsOf(texts) {
@@ -45,11 +35,7 @@ const rowsIn = (b) => b.toString('latin1').split('\r\n').length - 1;
 
 describe('the binding', () => {
   before(async () => {
-    // The module's node branch (emscripten 3.1.6) expects CommonJS's names.
-    const module = join(webRoot, 'src/quorlen-web.mjs');
-    Object.assign(globalThis, { require: createRequire(module), __dirname: dirname(module) });
-    const { default: create } = await import(pathToFileURL(module).href);
-    q = await create();
+    q = await loadEngine();
   });
 
   it('hands out a run in blocks that end at row ends, counting rows as it goes', () => {

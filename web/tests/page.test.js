@@ -109,6 +109,23 @@ describe('the page', () => {
     assert.equal(await page.getByRole('textbox', { name: 'Keywords 3', exact: true }).inputValue(), 'alpha\nbeta');
   });
 
+  it('loads files dropped on a column into it and the columns to its right, naming those that do not fit', async () => {
+    const { page } = await browser.open();
+    await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      for (const [name, text] of [['a.txt', 'a1\na2\n'], ['b.txt', 'b1\n'], ['c.txt', 'c1\n']])
+        transfer.items.add(new File([text], name, { type: 'text/plain' }));
+      const column = document.querySelectorAll('.column')[3];
+      column.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      column.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    });
+    await waitForText(page, '#count-5', '1 line');
+    await waitForText(page, '#count-4', '2 lines');
+    assert.equal(await page.getByRole('textbox', { name: 'Keywords 5', exact: true }).inputValue(), 'b1');
+    assert.equal(await page.locator('#use-4').isChecked(), true);
+    assert.match(String(await page.locator('#messages li.error').first().textContent()), /not loaded: c\.txt$/);
+  });
+
   it('tells what reading a file did, and why a file cannot be read', async () => {
     const { page } = await browser.open();
     const load = page.locator('.column').nth(0).locator('input[type=file]');

@@ -4,22 +4,31 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { cli, cliFiles, clearPrivateFiles, privateFiles, start } from './support/browser.js';
 import { choose, clearMessages, setUse, typeColumn, waitForMessage, waitForText } from './support/page_actions.js';
 
+const fixtures = fileURLToPath(new URL('../../tests/tables/fixtures/', import.meta.url));
 const utf16 = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('Grün\r\nrot\r\n', 'utf16le')]);
 
 /**
  * Each case: the lists (typed unless `load`ed from a file), the page's
  * choices, and the command line's options for the same run.
  * @type {{name: string, lists: [string, string | Buffer][], load?: number[], page: Parameters<typeof choose>[1],
- *   cli: string[], output?: string, chooseColumn?: boolean}[]}
+ *   cli: string[], output?: string, chooseColumn?: boolean, tickEmpty?: number[]}[]}
  */
 const cases = [
   { name: 'two typed columns', lists: [['a.txt', 'red\nblue\n'], ['b.txt', 'shoes\nhat\nsocks']], page: {}, cli: [] },
+  {
+    name: 'a ticked column with no line takes no part (GO unticks it)',
+    lists: [['a.txt', 'red\nblue\n'], ['b.txt', 'shoes\n']],
+    tickEmpty: [3, 5],
+    page: {},
+    cli: [],
+  },
   {
     name: 'three columns, an empty line, accents',
     lists: [['a.txt', 'café\n\nnoir\n'], ['b.txt', 'à la carte\n'], ['c.txt', 'x\ny\n']],
@@ -84,6 +93,14 @@ const cases = [
     page: {},
     cli: [],
   },
+  ...['openpyxl.xlsx', 'sheet.ods', 'windows1252.csv', 'keyword_planner.csv'].map((name) => ({
+    name: `the keyword column of the table ${name}`,
+    lists: /** @type {[string, string | Buffer][]} */ ([[name, readFileSync(join(fixtures, name))], ['b.txt', 'sale\n']]),
+    load: [0],
+    chooseColumn: true,
+    page: {},
+    cli: [],
+  })),
 ];
 
 describe('GO writes the bytes quorlen-cli writes', () => {
@@ -105,7 +122,7 @@ describe('GO writes the bytes quorlen-cli writes', () => {
         const list = c.lists[n - 1];
         if (!list) {
           await typeColumn(page, n, '');
-          await setUse(page, n, false);
+          await setUse(page, n, c.tickEmpty?.includes(n) ?? false);
         } else if (c.load?.includes(n - 1)) {
           await typeColumn(page, n, '');
           await page.locator('.column').nth(n - 1).locator('input[type=file]').setInputFiles({
@@ -123,6 +140,7 @@ describe('GO writes the bytes quorlen-cli writes', () => {
       await page.getByRole('button', { name: 'GO' }).click();
       const end = await waitForMessage(page, ['Written:', 'Cancelled:', 'Cannot', 'A download']);
       assert.match(end, /^Written:/);
+      for (const n of c.tickEmpty ?? []) assert.equal(await page.locator(`#use-${n}`).isChecked(), false);
       const expected = cliFiles(c.lists, c.cli, c.output ?? 'keywords.txt');
       const written = await privateFiles(page);
       assert.deepEqual([...written.keys()].sort(), [...expected.keys()].sort());
