@@ -226,6 +226,7 @@ describe('the page', () => {
     const { page } = await browser.open({ bypassCSP: true });
     await typeColumn(page, 1, 'a\nb\n');
     await page.locator('#export summary').click();
+    await page.waitForSelector('#figures-list dt'); // the figures and preview shown
     await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
     const violations = await page.evaluate(async () => {
       // @ts-ignore: axe is the script just added
