@@ -12,7 +12,11 @@ const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 export const webRoot = process.env.QUORLEN_WEB_DIR ?? join(repo, 'build/web');
 export const cli = process.env.QUORLEN_CLI ?? join(repo, 'build/release/cli/quorlen-cli');
 
-const chromiumPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
+export const chromiumPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p) => existsSync(p));
+export const chromiumArgs = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+];
 
 /** The browser and the page's server, for one test file. */
 export async function start() {
@@ -20,10 +24,7 @@ export async function start() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
     headless: true,
-    args: [
-      '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync',
-    ],
+    args: chromiumArgs,
   });
   /** @type {import('playwright-core').BrowserContext | null} */
   let last = null;
