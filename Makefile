@@ -1,5 +1,5 @@
 # The entry points of the README. Every target installs what it needs first.
-.PHONY: setup release run test test-release test-asan test-tsan bench screenshot package fuzz clean
+.PHONY: setup release run test test-release test-asan test-tsan bench screenshot package fuzz clean web serve test-web
 
 JOBS ?= $(shell nproc)
 BENCH_DIR ?= /dev/shm
@@ -69,6 +69,27 @@ fuzz: setup
 	  -timeout=10 -rss_limit_mb=2048 -max_len=65536 -artifact_prefix=build/fuzz/artifacts/ build/fuzz/table_corpus \
 	  || tables=$$?; \
 	test $$keywords -eq 0 && test $$tables -eq 0
+
+# The browser page in build/web: the engine and tables in WebAssembly (the
+# libraries they link built from Debian's sources first), and the page's
+# static files. Any static web server can serve build/web.
+build/web-wasm/build.ninja: | setup
+	./scripts/web-dependencies.sh
+	cmake --preset web
+web: setup build/web-wasm/build.ninja
+	cmake --build --preset web -j $(JOBS)
+
+PORT ?= 8080
+serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory build/web $(PORT)
+
+# The page in Debian's chromium, driven from node's test runner; the byte
+# comparisons run the native quorlen-cli. Not part of `make test`.
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+test-web: web build/release/build.ninja web/node_modules/.package-lock.json
+	cmake --build build/release --target quorlen-cli -j $(JOBS)
+	node --test --test-concurrency=1 web/tests/
 
 package: release
 	cd build/release && cpack

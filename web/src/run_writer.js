@@ -1,0 +1,164 @@
+// Writes a run block by block into files the user picked (File System
+// Access), into the browser's private storage (OPFS; the tests read it
+// back), or into memory for a download: one path for all, a writable per
+// file. The block handed out by the engine is a view into its memory,
+// written without a copy and awaited before the next is asked for; not
+// asking again is Cancel, so a file always ends at a row's end.
+
+/**
+ * @typedef {{write(chunk: Uint8Array): Promise<void>, close(): Promise<void>}} Writable
+ * @typedef {{kind: 'file', handle: FileSystemFileHandle}
+ *   | {kind: 'folder', folder: FileSystemDirectoryHandle}
+ *   | {kind: 'private'}
+ *   | {kind: 'memory', limit: number}} Target
+ * @typedef {{end: 'completed' | 'stopped' | 'failed', rows: string, files: string[],
+ *   error?: string, blobs?: Blob[]}} RunOutcome
+ */
+
+/** Engine calls that wait for the block under way: a call that grew the
+ * engine's memory would move the bytes being written. */
+/** @type {Array<() => void>} */
+const betweenBlocks = [];
+let writing = false;
+
+/**
+ * Runs fn now, or between two blocks when a run is writing one.
+ * @template T
+ * @param {() => T} fn
+ * @returns {Promise<T>}
+ */
+export function whenFree(fn) {
+  if (!writing) return Promise.resolve().then(fn);
+  return new Promise((resolve, reject) => {
+    betweenBlocks.push(() => {
+      try {
+        resolve(fn());
+      } catch (e) {
+        reject(e);
+      }
+    });
+  });
+}
+
+function runWaiting() {
+  while (betweenBlocks.length > 0) betweenBlocks.shift()?.();
+}
+
+/**
+ * A writable for one file of the run.
+ * @param {Target} target
+ * @param {string} name
+ * @param {Blob[]} blobs where memory files end up
+ * @returns {Promise<Writable>}
+ */
+async function open(target, name, blobs) {
+  switch (target.kind) {
+    case 'file':
+      return target.handle.createWritable({ keepExistingData: false });
+    case 'folder': {
+      const handle = await target.folder.getFileHandle(name, { create: true });
+      return handle.createWritable({ keepExistingData: false });
+    }
+    case 'private': {
+      const folder = await navigator.storage.getDirectory();
+      const handle = await folder.getFileHandle(name, { create: true });
+      return handle.createWritable({ keepExistingData: false });
+    }
+    case 'memory': {
+      /** @type {Uint8Array[]} */
+      const parts = [];
+      return {
+        // The view is the engine's memory: a copy is kept.
+        async write(chunk) {
+          parts.push(chunk.slice());
+        },
+        async close() {
+          blobs.push(new File(parts, name));
+        },
+      };
+    }
+  }
+  throw new Error('no place to write to');
+}
+
+/**
+ * Writes every block of `run` (the engine's Run) into the target, until the
+ * end or until control.stop is set.
+ * @param {any} run
+ * @param {Target} target
+ * @param {string} output the name of the file, or of the split files' set
+ * @param {{stop: boolean}} control
+ * @param {(text: string) => void} progress the engine's "Done: …" text, as it changes
+ * @returns {Promise<RunOutcome>}
+ */
+export async function writeRun(run, target, output, control, progress) {
+  /** @type {string[]} */
+  const files = [];
+  /** @type {Blob[]} */
+  const blobs = [];
+  /** @type {Writable | null} */
+  let writer = null;
+  let file = 0;
+  let shown = '';
+  /** @param {number} n */
+  const nameOf = (n) => run.fileName(n) || output;
+  /** @type {RunOutcome['end']} */
+  let end = 'completed';
+  let error = '';
+  writing = true;
+  try {
+    for (;;) {
+      if (control.stop) {
+        end = 'stopped';
+        break;
+      }
+      const view = run.next();
+      if (view.length === 0) break;
+      const n = run.blockFile();
+      if (n !== file) {
+        if (writer) await writer.close();
+        writer = null;
+        const name = target.kind === 'file' ? target.handle.name : nameOf(n);
+        try {
+          writer = await open(target, name, blobs);
+        } catch (e) {
+          end = 'failed';
+          error = `Cannot create file ${name}: ${reasonOf(e)}`;
+          break;
+        }
+        files.push(name);
+        file = n;
+      }
+      try {
+        await /** @type {Writable} */ (writer).write(view);
+      } catch (e) {
+        end = 'failed';
+        error = `Cannot write file ${files[files.length - 1]}: ${reasonOf(e)}`;
+        break;
+      }
+      runWaiting();
+      const text = run.doneText();
+      if (text !== shown) progress((shown = text));
+    }
+    // A run of no rows still leaves its (empty) file.
+    if (file === 0 && end === 'completed') {
+      const name = target.kind === 'file' ? target.handle.name : nameOf(1);
+      writer = await open(target, name, blobs);
+      files.push(name);
+    }
+    if (writer) await writer.close();
+  } catch (e) {
+    end = 'failed';
+    error = error || reasonOf(e);
+  } finally {
+    writing = false;
+    runWaiting();
+  }
+  const rows = end === 'failed' ? run.rowsBeforeBlock() : run.rowsHanded();
+  return { end, rows, files, error, blobs: target.kind === 'memory' ? blobs : undefined };
+}
+
+/** @param {unknown} e */
+function reasonOf(e) {
+  return e instanceof Error ? e.message : String(e);
+}
