@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# The C libraries the WebAssembly build links (zlib, expat, libzip, utf8proc),
-# built with emcc from Debian's own source packages: the newest the system's
-# Debian suites (security updates among them) hold for the development
-# packages the native build uses, with Debian's patches applied by
-# dpkg-source. Nothing
-# is copied into the repository; everything lands in the folder given
-# (default build/wasm-deps): apt's source index in apt/, the unpacked
+# The libraries the WebAssembly build links (zlib, expat, libzip, utf8proc,
+# uchardet), built with emcc from Debian's own source packages: the newest
+# the system's Debian suites (security updates among them) hold for the
+# development packages the native build uses, with Debian's patches applied
+# by dpkg-source. Nothing is copied into the repository; everything lands in
+# the folder given (default build/wasm-deps): apt's source index in apt/, the unpacked
 # sources in src/, the built libraries and their pkg-config files in prefix/.
 # Idempotent: a library already in prefix/ is left as it is.
 set -euo pipefail
@@ -17,7 +16,7 @@ jobs=${JOBS:-2}
 toolchain=$(dirname "$(realpath "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake
 
 # The development packages whose source packages the web build takes.
-packages=(zlib1g-dev libexpat1-dev libzip-dev libutf8proc-dev)
+packages=(zlib1g-dev libexpat1-dev libzip-dev libutf8proc-dev libuchardet-dev)
 
 # apt with a configuration of its own in the build folder: the system's
 # Debian entries as deb-src, so the system's apt set-up stays as it is.
@@ -116,6 +115,9 @@ built libzip.a || { configure_cmake libzip . -DENABLE_BZIP2=OFF -DENABLE_LZMA=OF
   -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" && build_and_install libzip; }
 
 built libutf8proc.a || { configure_cmake utf8proc . -DUTF8PROC_INSTALL=ON && build_and_install utf8proc; }
+
+built libuchardet.a || { configure_cmake uchardet . -DBUILD_BINARY=OFF -DBUILD_STATIC=ON -DCHECK_SSE2=OFF \
+  && build_and_install uchardet; }
 
 # utf8proc's CMake install writes no pkg-config file in this version.
 if [ ! -f "$prefix/lib/pkgconfig/libutf8proc.pc" ]; then
