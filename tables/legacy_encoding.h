@@ -3,6 +3,8 @@
 #include "tables/read_stop.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,8 +28,9 @@ public:
 
 // The most text a decoding gives, as the table reader takes at most: a
 // legacy byte becomes up to three bytes of UTF-8, so a large file is
-// refused here rather than tripled first.
-inline constexpr std::size_t kMaxDecodedBytes = std::size_t{4} << 30;
+// refused here rather than tripled first. Stated in 32 bits, as a table's
+// offsets are: 4 << 30 in a 32-bit size_t (WebAssembly's) is 0.
+inline constexpr std::size_t kMaxDecodedBytes = std::numeric_limits<std::uint32_t>::max();
 
 // The encoding that text which is not UTF-8 is most likely in, by uchardet,
 // as an iconv name in upper case ("WINDOWS-1252"), or empty when it finds
