@@ -5,10 +5,18 @@
 #
 #   what                                     why it cannot run in wasm32
 set(QUORLEN_WASM_EXCLUDED
-  # Helper jobs and a reader on a thread of their own: the build is
-  # single-threaded (no pthreads), so a second thread cannot start.
-  "SequenceWriter*Jobs*"
-  "SequenceWriterPipe.*"
+  # A second thread that the test waits on (a job awaiting its turn, a
+  # pipe's reader, the writer run on a thread to bound its time, a fault
+  # met on a helper): the build has no threads, so the wait never ends. The
+  # writer's own jobs fall back to the caller's thread and are tested.
+  "JobControlTest.AStopEndsTakingAndTheWriterEndsEveryTurnAfterIt"
+  "JobControlTest.TheFirstFailureWinsAndWakesEveryWaitingJob"
+  "SequenceWriterTest.AFaultInAnyJobEndsEveryJobOnceAndKeepsWholeLines"
+  "SequenceWriterPipeTest.*"
+  # The system's file-size limit (setrlimit) and its pipes' sizes (fcntl):
+  # the file system of a WebAssembly program in node has neither.
+  "SequenceWriterTest.AFailedWriteKeepsEveryWholeLineThatReachedTheFile"
+  "SequenceWriterTest.APipeThatFailsMidLineIsSaidToHoldPartOfOne"
 )
 
 function(quorlen_unit_tests target)

@@ -15,6 +15,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 printf 'Red \nblue\ncaf\xc3\xa9\ncafe\xcc\x81\nred\n' > a.txt
 printf 'shoes\nboots\n\n' > b.txt
+printf 'shoes\nboots\n' > c.txt
 printf '\xff\xfes\x00o\x00c\x00k\x00s\x00\n\x00h\x00a\x00t\x00\n\x00' > u16.txt
 # Windows-1252: "crème", "naïve", "Zoë" and "€5" (0x80 is the euro sign there).
 printf 'cr\xe8me\r\nna\xefve\r\nZo\xeb\r\n\x805\r\n' > cp1252.txt
@@ -38,7 +39,7 @@ cases=(
   "$fixtures/keyword_planner.csv b.txt"
   "--encoding=windows-1252 $fixtures/windows1252.csv b.txt"
   "$fixtures/windows1252.csv b.txt"
-  "$fixtures/windows1251.csv b.txt"
+  "--column=1 $fixtures/windows1251.csv b.txt"
   "--encoding=1:windows-1252 cp1252.txt b.txt"
   "--format=google-ads --campaign=Shoes --ad-group=G cp1252.txt"
   "--encoding=windows-1252 --format=google-ads --campaign=Shoes --ad-group=G cp1252.txt"
@@ -47,8 +48,8 @@ cases=(
   "--negative --match=broad,phrase,exact a.txt b.txt"
   "--prefix=[ --suffix=] --separator=+ --line-end=lf a.txt b.txt"
   "--orders=all --split=4 a.txt b.txt u16.txt"
-  "--orders=all --match=phrase,exact --format=google-ads --campaign-column=2 --ad-group-column=1 a.txt b.txt"
-  "--format=microsoft-ads --match=broad,phrase,exact --campaign-column=1 --ad-group-column=2 --split=5 a.txt b.txt"
+  "--orders=all --match=phrase,exact --format=google-ads --campaign-column=2 --ad-group-column=1 a.txt c.txt"
+  "--format=microsoft-ads --match=broad,phrase,exact --campaign-column=1 --ad-group-column=2 --split=5 a.txt c.txt"
   "--format=microsoft-ads --match=phrase --campaign=C --ad-group=G --no-ad-group-records --split=4 a.txt b.txt"
   "--format=google-ads --negative --match=broad,phrase,exact --campaign=C --ad-group=G a.txt"
   "--format=microsoft-ads --negative --match=phrase,exact --campaign=C --ad-group-column=1 a.txt b.txt"
