@@ -1,9 +1,7 @@
 # Registers a GoogleTest executable with ctest. Natively each test is a ctest
 # test of its own. In WebAssembly the executable runs once in node (one start
 # of node per executable rather than per test), without the tests that
-# cannot apply there; the one list of those, each with its reason:
-#
-#   what                                     why it cannot run in wasm32
+# cannot apply there. The one list of those, each with its reason:
 set(QUORLEN_WASM_EXCLUDED
   # A second thread that the test waits on (a job awaiting its turn, a
   # pipe's reader, the writer run on a thread to bound its time, a fault
