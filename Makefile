@@ -1,5 +1,5 @@
 # The entry points of the README. Every target installs what it needs first.
-.PHONY: setup release run test test-release test-asan test-tsan bench screenshot package fuzz clean web serve test-web
+.PHONY: setup release run test test-release test-asan test-tsan test-wasm bench screenshot package fuzz clean web serve test-web
 
 JOBS ?= $(shell nproc)
 BENCH_DIR ?= /dev/shm
@@ -33,6 +33,17 @@ test-asan: setup build/asan/build.ninja
 test-tsan: setup build/tsan/build.ninja
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+
+# The WebAssembly build (engine, tables/, command line): its libraries from
+# Debian's sources, the unit tests once in node, and the command line's
+# bytes beside the native one's. Not part of `make test`.
+test-wasm: setup build/release/build.ninja
+	./scripts/web-dependencies.sh
+	cmake --preset wasm
+	cmake --build --preset wasm -j $(JOBS)
+	ctest --preset wasm
+	cmake --build --preset release -j $(JOBS) --target quorlen-cli
+	tests/cli/wasm_same_bytes.sh build/release/cli/quorlen-cli build/wasm/cli/quorlen-cli.js
 
 bench: release
 	BENCH_DIR=$(BENCH_DIR) ./build/release/bench/engine_bench

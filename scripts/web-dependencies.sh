@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# The C libraries the WebAssembly build links (zlib, expat, libzip, utf8proc,
-# uchardet),
-# built with emcc from Debian's own source packages: the newest the system's
-# Debian suites (security updates among them) hold for the development
-# packages the native build uses, with Debian's patches applied by
-# dpkg-source. Nothing
-# is copied into the repository; everything lands in the folder given
-# (default build/wasm-deps): apt's source index in apt/, the unpacked
+# The libraries the WebAssembly build links (zlib, expat, libzip, utf8proc,
+# uchardet), built with emcc from Debian's own source packages: the newest
+# the system's Debian suites (security updates among them) hold for the
+# development packages the native build uses, with Debian's patches applied
+# by dpkg-source. Nothing is copied into the repository; everything lands in
+# the folder given (default build/wasm-deps): apt's source index in apt/, the unpacked
 # sources in src/, the built libraries and their pkg-config files in prefix/.
 # Idempotent: a library already in prefix/ is left as it is.
 set -euo pipefail
@@ -118,8 +116,9 @@ built libzip.a || { configure_cmake libzip . -DENABLE_BZIP2=OFF -DENABLE_LZMA=OF
 
 built libutf8proc.a || { configure_cmake utf8proc . -DUTF8PROC_INSTALL=ON && build_and_install utf8proc; }
 
-# uchardet: the library alone, no tool (it needs getopt) and no tests.
-built libuchardet.a || { configure_cmake uchardet . -DBUILD_BINARY=OFF -DBUILD_STATIC=ON -DBUILD_SHARED_LIBS=OFF \
+# uchardet: the library alone, no tool (it needs getopt) and no tests; no
+# SSE2 check, which WebAssembly has no answer to.
+built libuchardet.a || { configure_cmake uchardet . -DBUILD_BINARY=OFF -DBUILD_STATIC=ON -DBUILD_SHARED_LIBS=OFF -DCHECK_SSE2=OFF \
   && build_and_install uchardet; }
 
 # utf8proc's CMake install writes no pkg-config file in this version.

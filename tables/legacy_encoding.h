@@ -2,7 +2,6 @@
 
 #include "tables/read_stop.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -29,12 +28,9 @@ public:
 
 // The most text a decoding gives, as the table reader takes at most: a
 // legacy byte becomes up to three bytes of UTF-8, so a large file is
-// refused here rather than tripled first. 4 GiB, or all a 32-bit size_t
-// counts (WebAssembly), where 4 << 30 would wrap to 0 and refuse every
-// decoding.
-inline constexpr std::size_t kMaxDecodedBytes =
-    static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{4} << 30, std::numeric_limits<std::size_t>::max()));
-static_assert(kMaxDecodedBytes >= std::size_t{1} << 31, "room for a large table's text on every platform");
+// refused here rather than tripled first. Stated in 32 bits, as a table's
+// offsets are: 4 << 30 in a 32-bit size_t (WebAssembly's) is 0.
+inline constexpr std::size_t kMaxDecodedBytes = std::numeric_limits<std::uint32_t>::max();
 
 // The encoding that text which is not UTF-8 is most likely in, by uchardet,
 // as an iconv name in upper case ("WINDOWS-1252"), or empty when it finds

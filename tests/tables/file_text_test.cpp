@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,6 +172,14 @@ TEST(DecodeText, PiecesJoinWhole)
     EXPECT_EQ(decodeText(utf16, "UTF-16LE"), expected);
     const std::string shifted = "\x1B$B$3$s\x1B(B shoes"; // ISO-2022-JP: back to ASCII at the end
     EXPECT_EQ(decodeText(shifted, "ISO-2022-JP"), "\xE3\x81\x93\xE3\x82\x93 shoes");
+}
+
+// The limit is a size every platform's size_t holds: were it past 32 bits
+// it would wrap in WebAssembly and refuse every decoding.
+TEST(DecodeText, TheLimitFitsA32BitSize)
+{
+    EXPECT_GT(kMaxDecodedBytes, std::uint64_t{1} << 31);
+    EXPECT_LE(kMaxDecodedBytes, std::numeric_limits<std::uint32_t>::max());
 }
 
 TEST(DecodeText, AStopEndsIt)

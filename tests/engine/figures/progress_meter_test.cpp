@@ -1,7 +1,11 @@
 #include "engine/figures/progress_meter.h"
 
+#include "tests/engine/support/x87_figures.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,25 +52,22 @@ TEST(ProgressMeter, EveryCompletedRunEndsOnHundred)
     }
 }
 
-// The definition, line by line, as a plain chain of extended additions.
-class ReferenceMeter {
-public:
-    explicit ReferenceMeter(double total) : increment_(100.0L / static_cast<long double>(total)) {}
-    std::int32_t addLine()
+// The chain in the x87 type itself, so only where long double is x87's; the
+// extended type's own tests cover every platform.
+class ProgressMeterX87 : public testing::Test {
+protected:
+    void SetUp() override
     {
-        sum_ = static_cast<double>(static_cast<long double>(sum_) + increment_);
-        return static_cast<std::int32_t>((static_cast<long double>(sum_) + 0.05L) * 10.0L);
+        if (!test::kLongDoubleIsX87)
+            GTEST_SKIP() << "long double here has " << std::numeric_limits<long double>::digits
+                         << " significand bits, not the x87 type's 64";
     }
-
-private:
-    long double increment_;
-    double sum_ = 0.0;
 };
 
 void expectSameAsReference(double total, std::uint64_t lines)
 {
     ProgressMeter meter(total, ".");
-    ReferenceMeter reference(total);
+    test::X87Progress reference(total);
     for (std::uint64_t i = 0; i < lines; ++i) {
         meter.addLine();
         const std::int32_t expected = reference.addLine();
@@ -74,7 +75,7 @@ void expectSameAsReference(double total, std::uint64_t lines)
     }
 }
 
-TEST(ProgressMeter, EveryLineMatchesThePlainChainOfAdditions)
+TEST_F(ProgressMeterX87, EveryLineMatchesThePlainChainOfAdditions)
 {
     // Small totals cross binades on almost every line; large ones run long
     // arithmetic stretches that the meter jumps over.
@@ -84,7 +85,7 @@ TEST(ProgressMeter, EveryLineMatchesThePlainChainOfAdditions)
         expectSameAsReference(total, static_cast<std::uint64_t>(total));
 }
 
-TEST(ProgressMeter, LongRunsMatchTheChainForTheirFirstMillionLines)
+TEST_F(ProgressMeterX87, LongRunsMatchTheChainForTheirFirstMillionLines)
 {
     for (double total : {25e6, 2.5e9, 4294967296.0, 1e15, 2147483647.0 * 3.0})
         expectSameAsReference(total, 1000000);

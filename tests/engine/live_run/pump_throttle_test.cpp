@@ -13,7 +13,7 @@ struct FakeClock {
     using rep = duration::rep;
     using period = duration::period;
     using time_point = std::chrono::time_point<FakeClock>;
-    static constexpr bool is_steady = true;
+    [[maybe_unused]] static constexpr bool is_steady = true; // a clock's member; nothing here asks it
     static inline time_point current{};
     static inline long reads = 0;
     static time_point now()

@@ -1,5 +1,6 @@
 #include "engine/rows/headed_rows.h"
 #include "engine/rows/row_source.h"
+#include "engine/core/memory_size.h"
 #include "tests/engine/support/csv_reader.h"
 #include "tests/engine/support/sequence_reference.h"
 
@@ -35,19 +36,19 @@ TEST(HeadedRowsTest, EachStretchIsAFileOfItsOwn)
             const HeadedRows file(*rows, header, {first, count});
             ASSERT_EQ(file.lineCount(), WideCount(count));
             const std::string bytes = file.lines(0, count);
-            const std::string own = first == 0 ? whole.substr(0, rows->bytesOf({0, count}).low64())
+            const std::string own = first == 0 ? whole.substr(0, heldSize(rows->bytesOf({0, count}).low64()))
                                                : rows->lines(first, count);
             EXPECT_EQ(bytes, first == 0 ? own : header + own) << perFile << " from " << first;
             EXPECT_EQ(file.bytesBefore(count), WideCount(bytes.size()));
             for (std::uint64_t n = 1; n < count; ++n) {
                 const std::uint64_t before = file.bytesBefore(n).low64();
-                EXPECT_EQ(bytes.substr(0, before) + file.lines(n, count - n), bytes) << perFile << " at " << n;
+                EXPECT_EQ(bytes.substr(0, heldSize(before)) + file.lines(n, count - n), bytes) << perFile << " at " << n;
             }
             CsvRecords records = readCsv(bytes);
             ASSERT_EQ(records.size(), count + 1);
             EXPECT_EQ(records.front(), wholeRecords.front());
             for (std::uint64_t r = 0; r < count; ++r)
-                EXPECT_EQ(records[r + 1], wholeRecords[first + r + 1]);
+                EXPECT_EQ(records[heldSize(r + 1)], wholeRecords[heldSize(first + r + 1)]);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/rows/ordered_rows.h"
 #include "engine/rows/row_source.h"
+#include "engine/core/memory_size.h"
 #include "tests/engine/support/order_reference.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using namespace testing_support;
 
 std::string formed(const LineSource& rows, const WideCount& first, std::uint64_t count)
 {
-    std::string out(rows.bytesOf({first, WideCount(count)}).low64() + kLinePadding, '\0');
+    std::string out(heldSize(rows.bytesOf({first, WideCount(count)}).low64()) + kLinePadding, '\0');
     char* end = rows.form(first, count, out.data());
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;

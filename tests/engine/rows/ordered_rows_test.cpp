@@ -1,5 +1,6 @@
 #include "engine/rows/ordered_rows.h"
 #include "engine/writer/sequence_writer.h"
+#include "engine/core/memory_size.h"
 #include "tests/engine/support/order_reference.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 std::string formed(const LineSource& rows, const WideCount& first, std::uint64_t count)
 {
-    std::string out(rows.bytesOf({first, WideCount(count)}).low64() + kLinePadding, '\0');
+    std::string out(heldSize(rows.bytesOf({first, WideCount(count)}).low64()) + kLinePadding, '\0');
     char* end = rows.form(first, count, out.data());
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;

@@ -16,6 +16,10 @@
 
 namespace quorlen::test {
 
+// Whether this compiler's long double is the x87 type these references need
+// (wasm32's is 128 bits wide, arm64's 64).
+inline constexpr bool kLongDoubleIsX87 = std::numeric_limits<long double>::digits == 64;
+
 inline std::string x87DecimalText(long double value, std::string_view separator)
 {
     constexpr std::size_t kSignificant = 15;

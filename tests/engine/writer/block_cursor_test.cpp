@@ -1,5 +1,6 @@
 #include "engine/sequence/combination_sequence.h"
 #include "engine/writer/block_cursor.h"
+#include "engine/core/memory_size.h"
 #include "tests/engine/support/sequence_reference.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ TEST(BlockCursorTest, BlocksFollowEachOtherAndHoldTheirBudgetOrOneLongerLine)
                 ASSERT_EQ(block->turn, turn++) << where;
                 ASSERT_EQ(block->first, WideCount(next)) << where;
                 ASSERT_GE(block->count, 1u) << where;
-                const std::size_t end = next + block->count;
+                const std::size_t end = next + heldSize(block->count);
                 ASSERT_LE(end, range.first + range.count) << where;
                 const std::size_t bytes = concat(lines, next, end).size();
                 EXPECT_EQ(block->bytes, bytes) << where;

@@ -1,6 +1,7 @@
 #include "engine/sequence/combination_sequence.h"
 #include "engine/writer/block_cursor.h"
 #include "engine/writer/block_lines.h"
+#include "engine/core/memory_size.h"
 #include "tests/engine/support/sequence_reference.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST(BlockLinesTest, TheWholeLinesInAnyPrefixOfABlock)
         const Lines lines = referenceLines(columns, LineFormat{});
         BlockCursor cursor(sequence, {0, lines.size()}, 400);
         while (const auto block = cursor.take()) {
-            const std::size_t first = block->first.low64();
+            const std::size_t first = heldSize(block->first.low64());
             const BlockLines blockLines(sequence, *block);
             std::vector<std::size_t> ends{0}; // the block's bytes before each of its lines
             for (std::size_t i = 0; i < block->count; ++i)

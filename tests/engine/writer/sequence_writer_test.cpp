@@ -1,6 +1,7 @@
 #include "engine/sequence/combination_sequence.h"
 #include "engine/writer/block_buffer.h"
 #include "engine/writer/sequence_writer.h"
+#include "engine/core/memory_size.h"
 #include "tests/engine/support/sequence_reference.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST_F(SequenceWriterTest, StopLeavesExactlyTheLinesReported)
         // Blocks that other jobs formed before the stop are not written.
         EXPECT_EQ(result.linesWritten, linesAtStop) << jobs;
         ASSERT_TRUE(result.linesWritten.fitsIn64());
-        const std::size_t n = result.linesWritten.low64();
+        const std::size_t n = heldSize(result.linesWritten.low64());
         EXPECT_GE(n, 3u);
         EXPECT_LT(n, expected.size());
         EXPECT_EQ(written, concat(expected, 0, n)) << jobs;
@@ -272,7 +273,7 @@ TEST_F(SequenceWriterTest, AFaultInAnyJobEndsEveryJobOnceAndKeepsWholeLines)
                     EXPECT_EQ(result.error, fault.error) << name;
                     EXPECT_EQ(result.message, fault.message) << name;
                     ASSERT_TRUE(result.linesWritten.fitsIn64());
-                    const std::size_t n = result.linesWritten.low64();
+                    const std::size_t n = heldSize(result.linesWritten.low64());
                     EXPECT_LT(n, expected.size()) << name;
                     std::ifstream in(path_, std::ios::binary);
                     const std::string written{std::istreambuf_iterator<char>(in), {}};
