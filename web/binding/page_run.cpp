@@ -97,6 +97,8 @@ RowFormat rowFormatOf(const RunChoices& c, const std::vector<std::size_t>& takin
     format.campaignColumn = columnAmong(c.campaignColumn, taking, "campaigns");
     format.adGroup = c.adGroup;
     format.adGroupColumn = columnAmong(c.adGroupColumn, taking, "ad groups");
+    format.campaignNamesOnly = c.namesOnly && format.campaignColumn;
+    format.adGroupNamesOnly = c.namesOnly && format.adGroupColumn;
     format.bid = c.bid;
     format.finalUrl = c.finalUrl;
     if (c.status == "paused")

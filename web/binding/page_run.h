@@ -27,6 +27,7 @@ struct RunChoices {
     int campaignColumn = 0;        // a page column from 1, 0 for none
     std::string adGroup;
     int adGroupColumn = 0;
+    bool namesOnly = false;        // the columns above only name: no part of the keyword
     std::string bid;
     std::string finalUrl;
     std::string status;            // empty, enabled or paused

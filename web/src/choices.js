@@ -21,11 +21,18 @@ export function fillColumnChoices() {
       select.append(option);
     }
   }
+  // Only a column can name without being part of the keyword.
+  const openNamesOnly = () => {
+    element('names-only').disabled = element('format').value === 'lines'
+      || (element('campaign-from').value === '0' && element('ad-group-from').value === '0');
+  };
+  for (const id of ['format', 'campaign-from', 'ad-group-from']) element(id).addEventListener('change', openNamesOnly);
+  openNamesOnly();
 }
 
 /**
  * @typedef {{format: string, matches: string, negative: boolean, campaign: string,
- *   campaignColumn: number, adGroup: string, adGroupColumn: number, bid: string,
+ *   campaignColumn: number, adGroup: string, adGroupColumn: number, namesOnly: boolean, bid: string,
  *   finalUrl: string, status: string, header: boolean, adGroupRecords: boolean,
  *   allOrders: boolean, separator: string, prefix: string, suffix: string,
  *   lfEnds: boolean, splitRows: number, overfullAnyway: boolean}} RunChoices
@@ -46,6 +53,7 @@ export function runChoices() {
     campaignColumn,
     adGroup: adGroupColumn === 0 ? element('ad-group').value : '',
     adGroupColumn,
+    namesOnly: !element('names-only').disabled && element('names-only').checked,
     bid: element('bid').value.trim(),
     finalUrl: element('final-url').value.trim(),
     status: element('status').value,

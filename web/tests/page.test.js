@@ -206,6 +206,33 @@ describe('the page', () => {
     await waitForText(page, '#figures-list dd:first-of-type', '4');
   });
 
+  it('opens "Those columns name only" when a name comes from a column of a file, and leaves that column out of the keyword', async () => {
+    const { page } = await browser.open();
+    await typeColumn(page, 1, 'Acme\nZenith\n');
+    await typeColumn(page, 2, 'shoes\n');
+    const namesOnly = page.locator('#names-only');
+    for (const [c, open] of /** @type {[Parameters<typeof choose>[1], boolean][]} */ ([
+      [{}, false],
+      [{ adGroupFrom: '1' }, false], // plain lines have no ad groups
+      [{ format: 'google-ads', campaign: 'C', adGroup: 'G' }, false],
+      [{ format: 'google-ads', campaign: 'C', adGroupFrom: '1' }, true],
+      [{ format: 'microsoft-ads', campaignFrom: '2', adGroup: 'G' }, true],
+    ])) {
+      await choose(page, { ...c, target: 'private' });
+      assert.equal(await namesOnly.isEnabled(), open, JSON.stringify(c));
+    }
+    await choose(page, { format: 'google-ads', campaign: 'C', adGroupFrom: '1', namesOnly: true, target: 'private' });
+    await page.waitForFunction(() => /Zenith/.test(document.getElementById('preview')?.textContent ?? ''));
+    const preview = String(await page.locator('#preview').textContent()).split('\r\n');
+    assert.match(preview[1], /^C,Acme,"?shoes"?,Broad/);
+    assert.match(preview[2], /^C,Zenith,"?shoes"?,Broad/);
+    // A tick left on a closed box names nothing: the column is a keyword part again.
+    await page.selectOption('#ad-group-from', '0');
+    await page.fill('#ad-group', 'G');
+    assert.equal(await namesOnly.isChecked(), true);
+    await page.waitForFunction(() => /Acme shoes/.test(document.getElementById('preview')?.textContent ?? ''));
+  });
+
   it('forbids network requests, its own origin included', async () => {
     const { page } = await browser.open();
     const outcome = await page.evaluate(async () => {

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { cli, cliFiles, clearPrivateFiles, privateFiles, start } from './support/browser.js';
-import { choose, clearMessages, setUse, typeColumn, waitForMessage, waitForText } from './support/page_actions.js';
+import { choose, clearMessages, messages, setUse, typeColumn, waitForMessage, waitForText } from './support/page_actions.js';
 
 const fixtures = fileURLToPath(new URL('../../tests/tables/fixtures/', import.meta.url));
 const utf16 = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('Grün\r\nrot\r\n', 'utf16le')]);
@@ -18,7 +18,7 @@ const utf16 = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('Grün\r\nro
  * Each case: the lists (typed unless `load`ed from a file), the page's
  * choices, and the command line's options for the same run.
  * @type {{name: string, lists: [string, string | Buffer][], load?: number[], page: Parameters<typeof choose>[1],
- *   cli: string[], output?: string, chooseColumn?: boolean, tickEmpty?: number[]}[]}
+ *   cli: string[], output?: string, chooseColumn?: boolean, tickEmpty?: number[], message?: RegExp}[]}
  */
 const cases = [
   { name: 'two typed columns', lists: [['a.txt', 'red\nblue\n'], ['b.txt', 'shoes\nhat\nsocks']], page: {}, cli: [] },
@@ -60,6 +60,17 @@ const cases = [
     output: 'bulk.csv',
   },
   {
+    name: 'negatives in every ad group a column only names',
+    lists: [['brands.txt', 'Acme\nZenith\n'], ['cheap.txt', 'cheap\nfree\n']],
+    page: {
+      format: 'google-ads', campaign: 'Spring sale', negative: true, adGroupFrom: '1', namesOnly: true,
+      matches: ['phrase'], output: 'negatives.csv',
+    },
+    cli: ['--format=google-ads', '--campaign=Spring sale', '--negative', '--ad-group-column=1', '--name-only',
+      '--match=phrase'],
+    output: 'negatives.csv',
+  },
+  {
     name: 'every column order',
     lists: [['a.txt', 'a\nb\n'], ['b.txt', 'c\n'], ['c.txt', 'd\ne\n']],
     page: { allOrders: true },
@@ -90,6 +101,15 @@ const cases = [
     lists: [['terms.csv', 'Campaign,Keyword,Clicks\nA,red shoes,3\nA,,1\nB,blue hat,4\n'], ['b.txt', 'sale\n']],
     load: [0],
     chooseColumn: true,
+    page: {},
+    cli: [],
+  },
+  {
+    name: "a Google Ads report's search terms without its Total: rows",
+    lists: [['google_ads_report.csv', readFileSync(join(fixtures, 'google_ads_report.csv'))], ['b.txt', 'sale\n']],
+    load: [0],
+    chooseColumn: true,
+    message: /^google_ads_report\.csv: .*2 summary rows.* left out/,
     page: {},
     cli: [],
   },
@@ -135,6 +155,10 @@ describe('GO writes the bytes quorlen-cli writes', () => {
           await typeColumn(page, n, String(list[1]));
           await setUse(page, n, true);
         }
+      }
+      if (c.message) {
+        const said = await messages(page);
+        assert.ok(said.some((m) => c.message?.test(m)), said.join('\n'));
       }
       await choose(page, { ...c.page, target: 'private' });
       await page.getByRole('button', { name: 'GO' }).click();

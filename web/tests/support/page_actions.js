@@ -68,7 +68,7 @@ export async function clearMessages(page) {
  * Sets the export choices the way a person would, opening them first.
  * @param {Page} page
  * @param {{format?: string, matches?: string[], negative?: boolean, campaign?: string,
- *   campaignFrom?: string, adGroup?: string, adGroupFrom?: string, bid?: string, finalUrl?: string,
+ *   campaignFrom?: string, adGroup?: string, adGroupFrom?: string, namesOnly?: boolean, bid?: string, finalUrl?: string,
  *   status?: string, allOrders?: boolean, split?: number, target?: string, output?: string}} c
  */
 export async function choose(page, c) {
@@ -81,6 +81,8 @@ export async function choose(page, c) {
   await page.fill('#campaign', c.campaign ?? '');
   await page.selectOption('#ad-group-from', c.adGroupFrom ?? '0');
   await page.fill('#ad-group', c.adGroup ?? '');
+  if (await page.locator('#names-only').isEnabled()) await page.locator('#names-only').setChecked(c.namesOnly ?? false);
+  else if (c.namesOnly) throw new Error('Those columns name only is not open to a tick');
   await page.fill('#bid', c.bid ?? '');
   await page.fill('#final-url', c.finalUrl ?? '');
   await page.selectOption('#status', c.status ?? '');
