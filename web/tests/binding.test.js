@@ -82,6 +82,8 @@ describe('the binding', () => {
       [{ format: 'lines', matches: 'broad', prefix: '+' }, /prefix/],
       [{ format: 'google-ads', campaign: 'C', adGroupColumn: 4 }, /Keywords 4/],
       [{ format: 'google-ads', campaign: '=SUM(A1)', adGroup: 'G' }, /Error: the campaign /],
+      // Both columns only name, so no keyword is left.
+      [{ format: 'google-ads', campaignColumn: 1, adGroupColumn: 2, namesOnly: true }, /every list only names campaigns or ad groups/],
     ];
     for (const [c, says] of refused) {
       assert.throws(() => new q.Run(lists, choices(c), 'out.csv'), says);

@@ -222,15 +222,14 @@ describe('the page', () => {
       assert.equal(await namesOnly.isEnabled(), open, JSON.stringify(c));
     }
     await choose(page, { format: 'google-ads', campaign: 'C', adGroupFrom: '1', namesOnly: true, target: 'private' });
-    await page.waitForFunction(() => /Zenith/.test(document.getElementById('preview')?.textContent ?? ''));
-    const preview = String(await page.locator('#preview').textContent()).split('\r\n');
-    assert.match(preview[1], /^C,Acme,"?shoes"?,Broad/);
-    assert.match(preview[2], /^C,Zenith,"?shoes"?,Broad/);
+    // The figures follow the choices a moment later: wait for this state's rows.
+    await page.waitForFunction(() => /\r\nC,Acme,"?shoes"?,Broad[^\r]*\r\nC,Zenith,"?shoes"?,Broad/
+      .test(document.getElementById('preview')?.textContent ?? ''));
     // A tick left on a closed box names nothing: the column is a keyword part again.
     await page.selectOption('#ad-group-from', '0');
     await page.fill('#ad-group', 'G');
     assert.equal(await namesOnly.isChecked(), true);
-    await page.waitForFunction(() => /Acme shoes/.test(document.getElementById('preview')?.textContent ?? ''));
+    await page.waitForFunction(() => /\r\nC,G,"?Acme shoes"?,Broad/.test(document.getElementById('preview')?.textContent ?? ''));
   });
 
   it('forbids network requests, its own origin included', async () => {

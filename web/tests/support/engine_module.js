@@ -14,7 +14,7 @@ export async function loadEngine() {
 
 /** @param {Record<string, any>} c */
 export const choices = (c = {}) => ({
-  format: 'lines', matches: '', negative: false, campaign: '', campaignColumn: 0, adGroup: '', adGroupColumn: 0,
+  format: 'lines', matches: '', negative: false, campaign: '', campaignColumn: 0, adGroup: '', adGroupColumn: 0, namesOnly: false,
   bid: '', finalUrl: '', status: '', header: true, adGroupRecords: true, allOrders: false, separator: ' ',
   prefix: '', suffix: '', lfEnds: false, splitRows: 0, overfullAnyway: false, ...c,
 });
