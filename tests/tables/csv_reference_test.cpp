@@ -71,13 +71,7 @@ Rows modelRows(std::string_view text, char delimiter)
     return rows;
 }
 
-std::vector<std::string> linesOf(const ColumnValues& values)
-{
-    std::vector<std::string> out;
-    for (std::int32_t i = 0; i < values.lines.count(); ++i)
-        out.emplace_back(values.lines.line(i));
-    return out;
-}
+using test::linesOf;
 
 // Texts of fields of 0 to 40 bytes drawn from letters and the characters
 // that matter, a third of them quoted, every quote closed.

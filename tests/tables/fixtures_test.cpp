@@ -4,6 +4,7 @@
 #include "tables/table_columns.h"
 #include "tables/table_error.h"
 #include "tables/table_file.h"
+#include "tests/tables/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,7 @@ TableFile openFixture(const std::string& name, std::string_view sheet = {})
     return TableFile::fromContents(bytesOf(fixture(name)), kind, name);
 }
 
-Values linesOf(const ColumnValues& values)
-{
-    Values out;
-    for (std::int32_t i = 0; i < values.lines.count(); ++i)
-        out.emplace_back(values.lines.line(i));
-    return out;
-}
+using test::linesOf;
 
 struct FixtureCase {
     const char* test;

@@ -2,6 +2,7 @@
 #include "tables/table_columns.h"
 #include "tables/table_error.h"
 #include "tables/table_file.h"
+#include "tests/tables/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,7 @@ namespace {
 
 using Values = std::vector<std::string>;
 
-Values linesOf(const ColumnValues& values)
-{
-    Values out;
-    for (std::int32_t i = 0; i < values.lines.count(); ++i)
-        out.emplace_back(values.lines.line(i));
-    return out;
-}
+using test::linesOf;
 
 Table csv(std::string_view text)
 {

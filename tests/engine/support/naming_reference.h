@@ -91,14 +91,7 @@ inline NamingReference namingReference(const std::vector<Lines>& columns, const 
                 for (const std::string& row : reference({{keyword}}, fixed).rows)
                     out.rows.push_back({row, fixed.campaign, fixed.adGroup, keyword});
             }
-            more = false;
-            for (std::size_t p = order.size(); p-- > 0;) {
-                if (++digits[p] < columns[order[p]].size()) {
-                    more = true;
-                    break;
-                }
-                digits[p] = 0;
-            }
+            more = nextCombination(digits, columns, order);
         }
     }
     return out;

@@ -40,6 +40,19 @@ inline std::vector<Lines> inOrder(const std::vector<Lines>& columns, const std::
     return ordered;
 }
 
+// The next combination of the lists in `order`, the last list fastest, as
+// each list's line in `digits`; false after the last.
+inline bool nextCombination(std::vector<std::size_t>& digits, const std::vector<Lines>& columns,
+                            const std::vector<std::size_t>& order)
+{
+    for (std::size_t p = order.size(); p-- > 0;) {
+        if (++digits[p] < columns[order[p]].size())
+            return true;
+        digits[p] = 0;
+    }
+    return false;
+}
+
 // For each order, for each of its combinations (the last list fastest):
 // whether it is written there.
 inline std::vector<std::vector<bool>> keptCombinations(const std::vector<Lines>& columns)
@@ -58,14 +71,7 @@ inline std::vector<std::vector<bool>> keptCombinations(const std::vector<Lines>&
                     nonEmpty.push_back(order[p]);
             }
             marks.push_back(seen.insert({lines, nonEmpty}).second);
-            more = false;
-            for (std::size_t p = order.size(); p-- > 0;) {
-                if (++digits[p] < columns[order[p]].size()) {
-                    more = true;
-                    break;
-                }
-                digits[p] = 0;
-            }
+            more = nextCombination(digits, columns, order);
         }
     }
     return kept;
