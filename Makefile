@@ -1,5 +1,5 @@
 # The entry points of the README. Every target installs what it needs first.
-.PHONY: setup release run test test-release test-asan test-tsan test-wasm bench screenshot package fuzz clean web serve test-web
+.PHONY: setup release run test test-release test-asan test-tsan test-wasm wasm wasm-deps bench screenshot package fuzz clean web serve test-web
 
 JOBS ?= $(shell nproc)
 BENCH_DIR ?= /dev/shm
@@ -20,7 +20,7 @@ release: setup build/release/build.ninja
 run: release
 	./build/release/window/quorlen
 
-test: test-release test-asan test-tsan
+test: test-release test-asan test-tsan test-wasm test-web
 
 test-release: release
 	ctest --preset release -j $(JOBS)
@@ -34,14 +34,21 @@ test-tsan: setup build/tsan/build.ninja
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
 
-# The WebAssembly build (engine, tables/, command line): its libraries from
-# Debian's sources, the unit tests once in node, and the command line's
-# bytes beside the native one's. Not part of `make test`.
-test-wasm: setup build/release/build.ninja
+# The WebAssembly build, one for the page and its checks: the engine,
+# tables/, the command line, the unit tests and the page's binding. The
+# libraries they link are built first from Debian's sources (once; the
+# script skips what is built).
+wasm-deps: setup
 	./scripts/web-dependencies.sh
+build/wasm/build.ninja: | wasm-deps
 	cmake --preset wasm
+wasm: wasm-deps build/wasm/build.ninja
 	cmake --build --preset wasm -j $(JOBS)
-	ctest --preset wasm
+
+# The unit tests once in node, and the command line's bytes beside the
+# native one's.
+test-wasm: wasm build/release/build.ninja
+	ctest --preset wasm -j $(JOBS)
 	cmake --build --preset release -j $(JOBS) --target quorlen-cli
 	tests/cli/wasm_same_bytes.sh build/release/cli/quorlen-cli build/wasm/cli/quorlen-cli.js
 
@@ -81,13 +88,9 @@ fuzz: setup
 	  || tables=$$?; \
 	test $$keywords -eq 0 && test $$tables -eq 0
 
-# The browser page in build/web: the engine and tables in WebAssembly (the
-# libraries they link built from Debian's sources first), and the page's
-# static files. Any static web server can serve build/web.
-build/web-wasm/build.ninja: | setup
-	./scripts/web-dependencies.sh
-	cmake --preset web
-web: setup build/web-wasm/build.ninja
+# The browser page in build/web, from the WebAssembly build. Any static web
+# server can serve build/web.
+web: wasm-deps build/wasm/build.ninja
 	cmake --build --preset web -j $(JOBS)
 
 PORT ?= 8080
@@ -95,7 +98,7 @@ serve: web
 	python3 -m http.server --bind 127.0.0.1 --directory build/web $(PORT)
 
 # The page in Debian's chromium, driven from node's test runner; the byte
-# comparisons run the native quorlen-cli. Not part of `make test`.
+# comparisons run the native quorlen-cli.
 web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
 test-web: web build/release/build.ninja web/node_modules/.package-lock.json

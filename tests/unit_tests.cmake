@@ -20,6 +20,10 @@ set(QUORLEN_WASM_EXCLUDED
 function(quorlen_unit_tests target)
   if(CMAKE_SYSTEM_NAME STREQUAL "Emscripten")
     list(JOIN QUORLEN_WASM_EXCLUDED ":" excluded)
+    # The suites read and write the machine's files from node. Linked at
+    # -O1: -O3's whole-module passes took minutes for the large suites and
+    # gain nothing a test needs (the code under test is optimised already).
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -O1)
     add_test(NAME ${target} COMMAND ${target} --gtest_filter=-${excluded} --gtest_brief=1
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   else()

@@ -65,7 +65,7 @@ TEST(ColumnOrderTest, StandingColumnsKeepTheirPlace)
     };
     for (const Case& c : cases) {
         ASSERT_EQ(columnOrderCount(c.columns, c.standing), c.orders.size()) << c.standing;
-        for (std::uint64_t i = 0; i < c.orders.size(); ++i)
+        for (std::size_t i = 0; i < c.orders.size(); ++i)
             EXPECT_EQ(columnOrder(c.columns, i, c.standing), c.orders[i]) << c.standing << " order " << i;
         EXPECT_THROW(columnOrder(c.columns, c.orders.size(), c.standing), std::out_of_range);
     }
