@@ -1,7 +1,8 @@
 // Writes a run block by block into files the user picked (File System
 // Access), into the browser's private storage (OPFS; the tests read it
-// back), or into memory for a download: one path for all, a writable per
-// file. The block handed out by the engine is a view into its memory,
+// back), into a streamed download (a service worker's response, fed through
+// a MessagePort), or into memory for a download: one path for all, a
+// writable per file. The block handed out by the engine is a view into its memory,
 // written without a copy and awaited before the next is asked for; not
 // asking again is Cancel, so a file always ends at a row's end.
 
@@ -10,6 +11,7 @@
  * @typedef {{kind: 'file', handle: FileSystemFileHandle}
  *   | {kind: 'folder', folder: FileSystemDirectoryHandle}
  *   | {kind: 'private'}
+ *   | {kind: 'download', port: MessagePort}
  *   | {kind: 'memory', limit: number}} Target
  * @typedef {{end: 'completed' | 'stopped' | 'failed', rows: string, files: string[],
  *   error?: string, blobs?: Blob[]}} RunOutcome
@@ -64,6 +66,8 @@ async function open(target, name, blobs) {
       const handle = await folder.getFileHandle(name, { create: true });
       return handle.createWritable({ keepExistingData: false });
     }
+    case 'download':
+      return streamed(target.port);
     case 'memory': {
       /** @type {Uint8Array[]} */
       const parts = [];
@@ -79,6 +83,40 @@ async function open(target, name, blobs) {
     }
   }
   throw new Error('no place to write to');
+}
+
+/**
+ * A writable over the download stream's port (download_stream_sw.js): a
+ * block goes only when the stream has asked for one, so at most a block or
+ * two wait while the browser saves; the view is copied, as the engine reuses
+ * its memory, and the copy handed over without another.
+ * @param {MessagePort} port
+ * @returns {Writable}
+ */
+function streamed(port) {
+  let asked = 0;
+  let cancelled = false;
+  /** @type {(() => void) | null} */
+  let wake = null;
+  port.onmessage = ({ data }) => {
+    if (data?.pull) ++asked;
+    if (data?.cancelled) cancelled = true;
+    wake?.();
+  };
+  return {
+    async write(chunk) {
+      while (asked === 0 && !cancelled) await new Promise((resolve) => (wake = () => resolve(undefined)));
+      wake = null;
+      if (cancelled) throw new Error('the browser stopped the download');
+      --asked;
+      const copy = chunk.slice();
+      port.postMessage({ chunk: copy }, [copy.buffer]);
+    },
+    async close() {
+      if (!cancelled) port.postMessage({ end: true });
+      port.close();
+    },
+  };
 }
 
 /**
@@ -140,8 +178,9 @@ export async function writeRun(run, target, output, control, progress) {
       const text = run.doneText();
       if (text !== shown) progress((shown = text));
     }
-    // A run of no rows still leaves its (empty) file.
-    if (file === 0 && end === 'completed') {
+    // A run of no rows still leaves its (empty) file, and a download the
+    // browser has begun always ends.
+    if (file === 0 && (end === 'completed' || target.kind === 'download')) {
       const name = target.kind === 'file' ? target.handle.name : nameOf(1);
       writer = await open(target, name, blobs);
       files.push(name);
@@ -150,6 +189,8 @@ export async function writeRun(run, target, output, control, progress) {
   } catch (e) {
     end = 'failed';
     error = error || reasonOf(e);
+    // The download keeps the whole rows it has, as a file would.
+    if (target.kind === 'download') target.port.postMessage({ end: true });
   } finally {
     writing = false;
     runWaiting();
