@@ -13,6 +13,7 @@
  *   | {kind: 'private'}
  *   | {kind: 'download', port: MessagePort}
  *   | {kind: 'memory', limit: number}} Target
+ * @typedef {{stop: boolean, wake?: () => void}} Control
  * @typedef {{end: 'completed' | 'stopped' | 'failed', rows: string, files: string[],
  *   error?: string, blobs?: Blob[]}} RunOutcome
  */
@@ -51,9 +52,10 @@ function runWaiting() {
  * @param {Target} target
  * @param {string} name
  * @param {Blob[]} blobs where memory files end up
+ * @param {Control} control
  * @returns {Promise<Writable>}
  */
-async function open(target, name, blobs) {
+async function open(target, name, blobs, control) {
   switch (target.kind) {
     case 'file':
       return target.handle.createWritable({ keepExistingData: false });
@@ -67,7 +69,7 @@ async function open(target, name, blobs) {
       return handle.createWritable({ keepExistingData: false });
     }
     case 'download':
-      return streamed(target.port);
+      return streamed(target.port, control);
     case 'memory': {
       /** @type {Uint8Array[]} */
       const parts = [];
@@ -85,15 +87,21 @@ async function open(target, name, blobs) {
   throw new Error('no place to write to');
 }
 
+/** Thrown by a write that Cancel ended before its block went anywhere. */
+const notWritten = Symbol('not written');
+
 /**
  * A writable over the download stream's port (download_stream_sw.js): a
  * block goes only when the stream has asked for one, so at most a block or
  * two wait while the browser saves; the view is copied, as the engine reuses
- * its memory, and the copy handed over without another.
+ * its memory, and the copy handed over without another. A browser may not
+ * ask for a while (its own save dialog): Cancel then ends the wait, and
+ * the block waiting is not written.
  * @param {MessagePort} port
+ * @param {Control} control
  * @returns {Writable}
  */
-function streamed(port) {
+function streamed(port, control) {
   let asked = 0;
   let cancelled = false;
   /** @type {(() => void) | null} */
@@ -103,11 +111,13 @@ function streamed(port) {
     if (data?.cancelled) cancelled = true;
     wake?.();
   };
+  control.wake = () => wake?.();
   return {
     async write(chunk) {
-      while (asked === 0 && !cancelled) await new Promise((resolve) => (wake = () => resolve(undefined)));
+      while (asked === 0 && !cancelled && !control.stop) await new Promise((resolve) => (wake = () => resolve(undefined)));
       wake = null;
       if (cancelled) throw new Error('the browser stopped the download');
+      if (asked === 0) throw notWritten;
       --asked;
       const copy = chunk.slice();
       port.postMessage({ chunk: copy }, [copy.buffer]);
@@ -125,7 +135,7 @@ function streamed(port) {
  * @param {any} run
  * @param {Target} target
  * @param {string} output the name of the file, or of the split files' set
- * @param {{stop: boolean}} control
+ * @param {Control} control set stop, then call wake if set, to cancel
  * @param {(text: string) => void} progress the engine's "Done: …" text, as it changes
  * @returns {Promise<RunOutcome>}
  */
@@ -143,6 +153,7 @@ export async function writeRun(run, target, output, control, progress) {
   /** @type {RunOutcome['end']} */
   let end = 'completed';
   let error = '';
+  let unwritten = false; // the last block handed out went nowhere
   writing = true;
   try {
     for (;;) {
@@ -158,7 +169,7 @@ export async function writeRun(run, target, output, control, progress) {
         writer = null;
         const name = target.kind === 'file' ? target.handle.name : nameOf(n);
         try {
-          writer = await open(target, name, blobs);
+          writer = await open(target, name, blobs, control);
         } catch (e) {
           end = 'failed';
           error = `Cannot create file ${name}: ${reasonOf(e)}`;
@@ -170,6 +181,11 @@ export async function writeRun(run, target, output, control, progress) {
       try {
         await /** @type {Writable} */ (writer).write(view);
       } catch (e) {
+        if (e === notWritten) {
+          end = 'stopped';
+          unwritten = true;
+          break;
+        }
         end = 'failed';
         error = `Cannot write file ${files[files.length - 1]}: ${reasonOf(e)}`;
         break;
@@ -182,7 +198,7 @@ export async function writeRun(run, target, output, control, progress) {
     // browser has begun always ends.
     if (file === 0 && (end === 'completed' || target.kind === 'download')) {
       const name = target.kind === 'file' ? target.handle.name : nameOf(1);
-      writer = await open(target, name, blobs);
+      writer = await open(target, name, blobs, control);
       files.push(name);
     }
     if (writer) await writer.close();
@@ -195,7 +211,7 @@ export async function writeRun(run, target, output, control, progress) {
     writing = false;
     runWaiting();
   }
-  const rows = end === 'failed' ? run.rowsBeforeBlock() : run.rowsHanded();
+  const rows = end === 'failed' || unwritten ? run.rowsBeforeBlock() : run.rowsHanded();
   return { end, rows, files, error, blobs: target.kind === 'memory' ? blobs : undefined };
 }
 

@@ -149,6 +149,35 @@ describe('writing a run into a streamed download', () => {
     }
   });
 
+  it('Cancel while the browser asks for nothing ends the wait; the block waiting is not written or counted', { timeout: 60_000 }, async () => {
+    const run = new q.Run(lists, choices(), 'out.txt');
+    const channel = new MessageChannel();
+    /** @type {Buffer[]} */
+    const chunks = [];
+    const ended = new Promise((resolve) => {
+      channel.port1.onmessage = ({ data }) => {
+        if (data.end) resolve(undefined);
+        else chunks.push(Buffer.from(data.chunk));
+      };
+    });
+    channel.port1.postMessage({ pull: true }); // one block asked for, then none: a save dialog open
+    /** @type {import('../src/run_writer.js').Control} */
+    const control = { stop: false };
+    const writing = writeRun(run, /** @type {any} */ ({ kind: 'download', port: channel.port2 }), 'out.txt', control, () => {});
+    while (chunks.length === 0) await new Promise((resolve) => setTimeout(resolve, 5));
+    control.stop = true;
+    control.wake?.();
+    const outcome = await writing;
+    await ended;
+    channel.port1.close();
+    assert.equal(outcome.end, 'stopped');
+    assert.equal(chunks.length, 1);
+    const written = Buffer.concat(chunks).toString();
+    assert.ok(written.endsWith('\r\n'));
+    assert.equal(String(written.split('\r\n').length - 1), outcome.rows);
+    run.delete();
+  });
+
   const cases = [
     { name: 'every block, one asked for at a time, then the end', stopAfter: Infinity, stop: false, end: 'completed', side: 'end' },
     { name: 'the browser stopping the download fails the run with the rows it holds', stopAfter: 2, stop: false, end: 'failed', side: 'cancelled' },
