@@ -5,24 +5,29 @@
 
 const scope = new URL('./download/', import.meta.url).href;
 
-/** @type {Promise<ServiceWorker | null>} */
-const active = register();
+/** @type {Promise<ServiceWorkerRegistration | null>} */
+const registered = register();
 
-/** @returns {Promise<ServiceWorker | null>} the worker once active, or null where there is none */
+/** @returns {Promise<ServiceWorkerRegistration | null>} once its worker is active; null where there is none */
 async function register() {
   if (!('serviceWorker' in navigator)) return null;
   try {
     const registration = await navigator.serviceWorker.register(new URL('./download_stream_sw.js', import.meta.url), { scope });
-    return await activeOf(registration);
+    await activeOf(registration);
+    return registration;
   } catch {
     return null; // no service worker here (a private window, a policy): downloads are held in memory
   }
 }
 
-/** @param {ServiceWorkerRegistration} registration */
+/**
+ * @param {ServiceWorkerRegistration} registration
+ * @returns {Promise<ServiceWorker>}
+ */
 function activeOf(registration) {
   if (registration.active) return Promise.resolve(registration.active);
-  const coming = /** @type {ServiceWorker} */ (registration.installing ?? registration.waiting);
+  const coming = registration.installing ?? registration.waiting;
+  if (!coming) return Promise.reject(new Error('the download worker is gone'));
   return new Promise((resolve, reject) => {
     coming.addEventListener('statechange', () => {
       if (coming.state === 'activated') resolve(coming);
@@ -33,7 +38,7 @@ function activeOf(registration) {
 
 /** Whether this browser can stream a download. */
 export async function canStream() {
-  return (await active) !== null;
+  return (await registered) !== null;
 }
 
 /**
@@ -43,8 +48,10 @@ export async function canStream() {
  *   into (to hand to the engine's worker), and what to call once the run ended
  */
 export async function beginDownload(name) {
-  const worker = await active;
-  if (!worker) throw new Error('this browser cannot stream a download');
+  const registration = await registered;
+  if (!registration) throw new Error('this browser cannot stream a download');
+  // The active worker now: a newer version of the site may have replaced it.
+  const worker = await activeOf(registration);
   const url = `${scope}${crypto.randomUUID()}/${encodeURIComponent(name)}`;
   const data = new MessageChannel();
   const ack = new MessageChannel();
@@ -56,7 +63,7 @@ export async function beginDownload(name) {
   await ready;
   ack.port2.close();
   // A navigation, which the worker answers as an attachment, so the page
-  // stays; a link with `download` set would bypass the worker in Chromium.
+  // stays; in chromium a link with `download` set did not reach the worker.
   location.assign(url);
   // A browser may stop an idle service worker; a message now and then keeps
   // this one while the run feeds it.
