@@ -76,7 +76,7 @@ export function outputName() {
   return element('format').value === 'lines' ? 'keywords.txt' : 'keywords.csv';
 }
 
-/** Where the run writes: 'picker', 'private' or 'memory'. */
+/** Where the run writes: 'picker', 'private' or 'download'. */
 export function targetChoice() {
   return element('target').value;
 }

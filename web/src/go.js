@@ -1,9 +1,10 @@
 // GO and Cancel: where the run writes, the run in the worker, "Done:" and
 // how it ended.
 import { outputName, runChoices, targetChoice } from './choices.js';
+import { beginDownload, canStream } from './download_stream.js';
 import { fail, tell } from './messages.js';
 
-// A download is held in memory until the run ends.
+// A download the browser cannot stream is held in memory until the run ends.
 const kDownloadLimit = 512 * 1024 * 1024;
 
 /** @typedef {import('./run_writer.js').Target} Target */
@@ -57,6 +58,17 @@ export class Go {
     const target = await this.pickTarget(choices.splitRows > 0, output, plan);
     if (!target || this.state !== 'running') return;
     this.done.textContent = 'Done: 0%';
+    if (target.kind === 'download') {
+      const download = await beginDownload(output);
+      try {
+        /** @type {import('./run_writer.js').RunOutcome} */
+        const outcome = await this.client.call('run', { choices, output, target: { kind: 'download', port: download.port } }, [download.port]);
+        this.report(outcome, plan, 'the download ');
+      } finally {
+        download.ended();
+      }
+      return;
+    }
     /** @type {import('./run_writer.js').RunOutcome} */
     const outcome = await this.client.call('run', { choices, output, target });
     this.report(outcome, plan);
@@ -66,7 +78,8 @@ export class Go {
    * @param {boolean} split
    * @param {string} output
    * @param {{bytes: string}} plan
-   * @returns {Promise<Target | null>}
+   * @returns {Promise<Target | {kind: 'download'} | null>} where to write; a
+   *   download that streams gets its port once the browser has begun it
    */
   async pickTarget(split, output, plan) {
     let choice = targetChoice();
@@ -79,14 +92,24 @@ export class Go {
         if (e instanceof DOMException && e.name === 'AbortError') return null;
         throw e;
       }
-      tell('This browser cannot write to a file you pick as the run goes: the output comes as a download instead.');
-      choice = 'memory';
+      choice = 'download';
+      if (split) tell('This browser cannot write into a folder you pick: the split files come as downloads, one per file, when the run ends.');
+      else tell('This browser cannot write to a file you pick: the output comes as a download.');
     }
     if (choice === 'private') return { kind: 'private' };
+    // A download streams as the run goes where the browser lets a service
+    // worker answer it; split files would be one download each, which
+    // browsers hold back or ask about one by one, so they stay in memory.
+    if (!split && (await canStream())) return { kind: 'download' };
     if (Number(plan.bytes) > kDownloadLimit) {
       fail(
-        `A download is held in memory until the run ends, and this run writes ${plan.bytes} bytes, more than the ` +
-          `${kDownloadLimit} a download may hold here: write to a file you pick (Chrome, Edge), or split the run.`,
+        split
+          ? `Split files are written as the run goes only into a folder you pick (Chrome, Edge); here they are held in ` +
+              `memory until the run ends, and this run writes ${plan.bytes} bytes, more than the ${kDownloadLimit} they may ` +
+              `hold: set Split to 0 for one download written as the run goes, or write to the browser's private storage.`
+          : `This browser cannot stream a download, so it is held in memory until the run ends, and this run writes ` +
+              `${plan.bytes} bytes, more than the ${kDownloadLimit} a download may hold here: write to a file you pick ` +
+              `(Chrome, Edge), or split the run.`,
       );
       return null;
     }
@@ -96,9 +119,11 @@ export class Go {
   /**
    * @param {import('./run_writer.js').RunOutcome} outcome
    * @param {{rows: string}} plan
+   * @param {string} [kind] said before the file's name
    */
-  report(outcome, plan) {
-    const where = outcome.files.length > 1 ? `${outcome.files[0]} to ${outcome.files[outcome.files.length - 1]}` : outcome.files[0] ?? '';
+  report(outcome, plan, kind = '') {
+    const files = outcome.files.length > 1 ? `${outcome.files[0]} to ${outcome.files[outcome.files.length - 1]}` : outcome.files[0] ?? '';
+    const where = files && `${kind}${files}`;
     if (outcome.end === 'failed') {
       this.done.textContent = 'Done: 0%';
       fail(`${outcome.error.replace(/\.?$/, '.')} ${outcome.rows} of ${plan.rows} rows are in ${where || 'no file'}.`);

@@ -1,7 +1,8 @@
 // Writes a run block by block into files the user picked (File System
 // Access), into the browser's private storage (OPFS; the tests read it
-// back), or into memory for a download: one path for all, a writable per
-// file. The block handed out by the engine is a view into its memory,
+// back), into a streamed download (a service worker's response, fed through
+// a MessagePort), or into memory for a download: one path for all, a
+// writable per file. The block handed out by the engine is a view into its memory,
 // written without a copy and awaited before the next is asked for; not
 // asking again is Cancel, so a file always ends at a row's end.
 
@@ -10,7 +11,9 @@
  * @typedef {{kind: 'file', handle: FileSystemFileHandle}
  *   | {kind: 'folder', folder: FileSystemDirectoryHandle}
  *   | {kind: 'private'}
+ *   | {kind: 'download', port: MessagePort}
  *   | {kind: 'memory', limit: number}} Target
+ * @typedef {{stop: boolean, wake?: () => void}} Control
  * @typedef {{end: 'completed' | 'stopped' | 'failed', rows: string, files: string[],
  *   error?: string, blobs?: Blob[]}} RunOutcome
  */
@@ -49,9 +52,10 @@ function runWaiting() {
  * @param {Target} target
  * @param {string} name
  * @param {Blob[]} blobs where memory files end up
+ * @param {Control} control
  * @returns {Promise<Writable>}
  */
-async function open(target, name, blobs) {
+async function open(target, name, blobs, control) {
   switch (target.kind) {
     case 'file':
       return target.handle.createWritable({ keepExistingData: false });
@@ -64,6 +68,8 @@ async function open(target, name, blobs) {
       const handle = await folder.getFileHandle(name, { create: true });
       return handle.createWritable({ keepExistingData: false });
     }
+    case 'download':
+      return streamed(target.port, control);
     case 'memory': {
       /** @type {Uint8Array[]} */
       const parts = [];
@@ -81,13 +87,55 @@ async function open(target, name, blobs) {
   throw new Error('no place to write to');
 }
 
+/** Thrown by a write that Cancel ended before its block went anywhere. */
+const notWritten = Symbol('not written');
+
+/**
+ * A writable over the download stream's port (download_stream_sw.js): a
+ * block goes only when the stream has asked for one, so at most a block or
+ * two wait while the browser saves; the view is copied, as the engine reuses
+ * its memory, and the copy handed over without another. A browser may not
+ * ask for a while (its own save dialog): Cancel then ends the wait, and
+ * the block waiting is not written.
+ * @param {MessagePort} port
+ * @param {Control} control
+ * @returns {Writable}
+ */
+function streamed(port, control) {
+  let asked = 0;
+  let cancelled = false;
+  /** @type {(() => void) | null} */
+  let wake = null;
+  port.onmessage = ({ data }) => {
+    if (data?.pull) ++asked;
+    if (data?.cancelled) cancelled = true;
+    wake?.();
+  };
+  control.wake = () => wake?.();
+  return {
+    async write(chunk) {
+      while (asked === 0 && !cancelled && !control.stop) await new Promise((resolve) => (wake = () => resolve(undefined)));
+      wake = null;
+      if (cancelled) throw new Error('the browser stopped the download');
+      if (asked === 0) throw notWritten;
+      --asked;
+      const copy = chunk.slice();
+      port.postMessage({ chunk: copy }, [copy.buffer]);
+    },
+    async close() {
+      if (!cancelled) port.postMessage({ end: true });
+      port.close();
+    },
+  };
+}
+
 /**
  * Writes every block of `run` (the engine's Run) into the target, until the
  * end or until control.stop is set.
  * @param {any} run
  * @param {Target} target
  * @param {string} output the name of the file, or of the split files' set
- * @param {{stop: boolean}} control
+ * @param {Control} control set stop, then call wake if set, to cancel
  * @param {(text: string) => void} progress the engine's "Done: …" text, as it changes
  * @returns {Promise<RunOutcome>}
  */
@@ -105,6 +153,7 @@ export async function writeRun(run, target, output, control, progress) {
   /** @type {RunOutcome['end']} */
   let end = 'completed';
   let error = '';
+  let unwritten = false; // the last block handed out went nowhere
   writing = true;
   try {
     for (;;) {
@@ -120,7 +169,7 @@ export async function writeRun(run, target, output, control, progress) {
         writer = null;
         const name = target.kind === 'file' ? target.handle.name : nameOf(n);
         try {
-          writer = await open(target, name, blobs);
+          writer = await open(target, name, blobs, control);
         } catch (e) {
           end = 'failed';
           error = `Cannot create file ${name}: ${reasonOf(e)}`;
@@ -132,6 +181,11 @@ export async function writeRun(run, target, output, control, progress) {
       try {
         await /** @type {Writable} */ (writer).write(view);
       } catch (e) {
+        if (e === notWritten) {
+          end = 'stopped';
+          unwritten = true;
+          break;
+        }
         end = 'failed';
         error = `Cannot write file ${files[files.length - 1]}: ${reasonOf(e)}`;
         break;
@@ -140,21 +194,24 @@ export async function writeRun(run, target, output, control, progress) {
       const text = run.doneText();
       if (text !== shown) progress((shown = text));
     }
-    // A run of no rows still leaves its (empty) file.
-    if (file === 0 && end === 'completed') {
+    // A run of no rows still leaves its (empty) file, and a download the
+    // browser has begun always ends.
+    if (file === 0 && (end === 'completed' || target.kind === 'download')) {
       const name = target.kind === 'file' ? target.handle.name : nameOf(1);
-      writer = await open(target, name, blobs);
+      writer = await open(target, name, blobs, control);
       files.push(name);
     }
     if (writer) await writer.close();
   } catch (e) {
     end = 'failed';
     error = error || reasonOf(e);
+    // The download keeps the whole rows it has, as a file would.
+    if (target.kind === 'download') target.port.postMessage({ end: true });
   } finally {
     writing = false;
     runWaiting();
   }
-  const rows = end === 'failed' ? run.rowsBeforeBlock() : run.rowsHanded();
+  const rows = end === 'failed' || unwritten ? run.rowsBeforeBlock() : run.rowsHanded();
   return { end, rows, files, error, blobs: target.kind === 'memory' ? blobs : undefined };
 }
 

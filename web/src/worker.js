@@ -11,7 +11,7 @@ import { whenFree, writeRun } from './run_writer.js';
 const engine = createQuorlen();
 /** @type {any} */
 let lists = null;
-/** @type {{stop: boolean} | null} */
+/** @type {import('./run_writer.js').Control | null} */
 let running = null;
 
 // Each op calls the engine synchronously (q is the loaded module), so a
@@ -87,7 +87,9 @@ const ops = {
     }
   },
   cancel() {
-    if (running) running.stop = true;
+    if (!running) return;
+    running.stop = true;
+    running.wake?.(); // a write waiting for the browser to ask for a block
   },
 };
 

@@ -1,9 +1,10 @@
-// One run through the real save picker: chromium with a window under Xvfb,
-// the GTK dialog answered by xdotool, the file compared with quorlen-cli's.
+// Runs through the real pickers: chromium with a window under Xvfb, GTK's
+// dialogs (and the browser's question about a folder) answered by xdotool,
+// the files compared with quorlen-cli's.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -14,7 +15,7 @@ import { choose, typeColumn, waitForMessage } from './support/page_actions.js';
 /** @param {number} ms */
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-describe('the save picker', () => {
+describe('the pickers', () => {
   /** @type {import('node:child_process').ChildProcess} */
   let xvfb;
   /** @type {Record<string, string | undefined>} */
@@ -38,6 +39,29 @@ describe('the save picker', () => {
     server = await serve(webRoot);
     browser = await chromium.launch({ executablePath: chromiumPath, headless: false, env, args: [...chromiumArgs, '--ozone-platform=x11'] });
   });
+  /** @param {string[]} args */
+  const xdotool = (...args) => execFileSync('xdotool', args, { env }).toString().trim();
+
+  /** GTK's dialog, once it has the keyboard. */
+  async function dialogWindow() {
+    for (let i = 0; i < 120; ++i) {
+      await sleep(250);
+      const focused = xdotool('getwindowfocus');
+      if (!/Chromium/.test(xdotool('getwindowname', focused))) {
+        await sleep(500);
+        return focused;
+      }
+    }
+    throw new Error('no dialog showed');
+  }
+
+  /** Save, or Open for a folder: the dialog's bottom-right button. @param {string} dialog */
+  function clickBottomRight(dialog) {
+    const geometry = xdotool('getwindowgeometry', '--shell', dialog);
+    const at = Object.fromEntries(geometry.split('\n').map((l) => l.split('=')).map(([k, v]) => [k, Number(v)]));
+    xdotool('mousemove', String(at.X + at.WIDTH - 49), String(at.Y + at.HEIGHT - 24), 'click', '1');
+  }
+
   after(async () => {
     await browser?.close();
     await server?.close();
@@ -54,29 +78,61 @@ describe('the save picker', () => {
     await choose(page, { format: 'google-ads', campaign: 'Spring', adGroup: 'Shoes', matches: ['phrase'], target: 'picker', output: 'picked.csv' });
     await page.getByRole('button', { name: 'GO' }).click();
 
-    // The dialog has the keyboard once it shows; its Name field holds the
-    // suggested name, replaced by a whole path. Save is its bottom-right button.
+    // The dialog's Name field holds the suggested name, replaced by a whole path.
     const path = join(dir, 'ads.csv');
-    let dialog = '';
-    for (let i = 0; i < 120 && !dialog; ++i) {
-      await sleep(250);
-      const focused = execFileSync('xdotool', ['getwindowfocus'], { env }).toString().trim();
-      const name = execFileSync('xdotool', ['getwindowname', focused], { env }).toString();
-      if (!/Chromium/.test(name)) dialog = focused;
-    }
-    assert.ok(dialog, 'the save dialog showed');
+    const dialog = await dialogWindow();
+    xdotool('key', 'ctrl+a');
+    xdotool('type', '--delay', '20', path);
     await sleep(500);
-    execFileSync('xdotool', ['key', 'ctrl+a'], { env });
-    execFileSync('xdotool', ['type', '--delay', '20', path], { env });
-    await sleep(500);
-    const geometry = execFileSync('xdotool', ['getwindowgeometry', '--shell', dialog], { env }).toString();
-    const at = Object.fromEntries(geometry.trim().split('\n').map((l) => l.split('=')).map(([k, v]) => [k, Number(v)]));
-    execFileSync('xdotool', ['mousemove', String(at.X + at.WIDTH - 49), String(at.Y + at.HEIGHT - 24), 'click', '1'], { env });
+    clickBottomRight(dialog);
 
     assert.match(await waitForMessage(page, ['Written:', 'Cannot', 'Cancelled:']), /^Written: ads\.csv \(2 rows\)\.$/);
     assert.ok(existsSync(path));
     const expected = cliFiles([['a.txt', 'red\nblue\n'], ['b.txt', 'shoes\n']],
       ['--format=google-ads', '--campaign=Spring', '--ad-group=Shoes', '--match=phrase'], 'ads.csv');
     assert.ok(readFileSync(path).equals(/** @type {Buffer} */ (expected.get('ads.csv'))));
+  });
+
+  it('writes the split files into the folder a person picks, the files quorlen-cli writes', async () => {
+    const page = await (await browser.newContext()).newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('body[data-ready="true"]');
+    const lists = /** @type {[string, string][]} */ ([['a.txt', 'red\nblue\ngreen\n'], ['b.txt', 'shoes\nhat\n']]);
+    for (const [n, [, text]] of lists.entries()) await typeColumn(page, n + 1, text);
+    await choose(page, { split: 4, target: 'picker', output: 'part.txt' });
+    // The browser's question after the dialog is no window of its own: it
+    // dims the page, seen at a spot of plain background right of the dialog.
+    const [x, y, frameX, frameY] = await page.evaluate(() => [screenX, screenY, outerWidth - innerWidth, outerHeight - innerHeight]);
+    const spot = `1x1+${x + frameX / 2 + 1150}+${y + frameY + 470}`;
+    const brightness = () => {
+      const text = execFileSync('import', ['-window', 'root', '-crop', spot, '-depth', '8', 'txt:-'], { env }).toString();
+      const [r, g, b] = (/\((\d+),(\d+),(\d+)/.exec(text) ?? []).slice(1).map(Number);
+      return r + g + b;
+    };
+    const plain = brightness();
+    assert.ok(plain > 600, `the spot is light (${plain})`);
+    await page.getByRole('button', { name: 'GO' }).click();
+
+    // The folder typed into the dialog's location (Ctrl+L) and chosen with
+    // Open; then the browser asks whether the page may edit files there,
+    // with Don't Allow focused: Tab to Allow.
+    const folder = join(dir, 'parts');
+    mkdirSync(folder);
+    const dialog = await dialogWindow();
+    xdotool('key', 'ctrl+l');
+    xdotool('type', '--delay', '20', folder);
+    await sleep(500);
+    clickBottomRight(dialog);
+    for (let i = 0; i < 120 && brightness() > plain * 0.7; ++i) await sleep(250);
+    assert.ok(brightness() <= plain * 0.7, 'the browser asked about the folder');
+    await sleep(300);
+    xdotool('key', 'Tab');
+    await sleep(300);
+    xdotool('key', 'Return');
+
+    assert.match(await waitForMessage(page, ['Written:', 'Cannot', 'Cancelled:']), /^Written: part-0001\.txt to part-0002\.txt \(6 rows\)\.$/);
+    const expected = cliFiles(lists, ['--split=4'], 'part.txt');
+    assert.deepEqual(readdirSync(folder).sort(), [...expected.keys()].sort());
+    for (const [name, bytes] of expected) assert.ok(readFileSync(join(folder, name)).equals(bytes), `${name} differs`);
   });
 });

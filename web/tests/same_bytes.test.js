@@ -3,12 +3,10 @@
 // and choices.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { cli, cliFiles, clearPrivateFiles, privateFiles, start } from './support/browser.js';
+import { cliFiles, cliPrefixSha, clearPrivateFiles, privateFiles, start } from './support/browser.js';
 import { choose, clearMessages, messages, setUse, typeColumn, waitForMessage, waitForText } from './support/page_actions.js';
 
 const fixtures = fileURLToPath(new URL('../../tests/tables/fixtures/', import.meta.url));
@@ -219,19 +217,3 @@ describe('Cancel', () => {
     assert.equal(cliPrefixSha(lists, file.size), file.sha);
   });
 });
-
-/**
- * The SHA-256 of the first `size` bytes the command line writes for these lists.
- * @param {[string, string][]} lists
- * @param {number} size
- */
-function cliPrefixSha(lists, size) {
-  const dir = mkdtempSync(join(tmpdir(), 'quorlen-cancel-'));
-  try {
-    for (const [name, text] of lists) writeFileSync(join(dir, name), text);
-    const names = lists.map(([name]) => join(dir, name)).map((p) => `'${p}'`).join(' ');
-    return execSync(`'${cli}' ${names} | head -c ${size} | sha256sum`, { shell: '/bin/bash' }).toString().split(' ')[0];
-  } finally {
-    rmSync(dir, { recursive: true });
-  }
-}

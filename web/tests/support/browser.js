@@ -1,7 +1,7 @@
 // Debian's chromium, headless, driven by playwright-core; the page served
 // from localhost; and the native command line to compare bytes with.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, execSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -34,11 +34,13 @@ export async function start() {
     /**
      * A fresh page, the one before it closed: one page has the focus.
      * @param {import('playwright-core').BrowserContextOptions} [options]
+     * @param {string} [init] a script run before the page's own, as a browser without some feature
      */
-    async open(options = {}) {
+    async open(options = {}, init = undefined) {
       await last?.close();
       const context = await browser.newContext(options);
       last = context;
+      if (init) await context.addInitScript(init);
       const page = await context.newPage();
       /** @type {string[]} */
       const errors = [];
@@ -107,4 +109,20 @@ export function cliFiles(lists, options, output) {
   const files = new Map(readdirSync(out).map((name) => [name, readFileSync(join(out, name))]));
   rmSync(dir, { recursive: true });
   return files;
+}
+
+/**
+ * The SHA-256 of the first `size` bytes the command line writes for these lists.
+ * @param {[string, string][]} lists
+ * @param {number} size
+ */
+export function cliPrefixSha(lists, size) {
+  const dir = mkdtempSync(join(tmpdir(), 'quorlen-cancel-'));
+  try {
+    for (const [name, text] of lists) writeFileSync(join(dir, name), text);
+    const names = lists.map(([name]) => join(dir, name)).map((p) => `'${p}'`).join(' ');
+    return execSync(`'${cli}' ${names} | head -c ${size} | sha256sum`, { shell: '/bin/bash' }).toString().split(' ')[0];
+  } finally {
+    rmSync(dir, { recursive: true });
+  }
 }

@@ -13,10 +13,13 @@ const types = {
 
 /**
  * @param {string} root the folder served
- * @returns {Promise<{url: string, close: () => Promise<void>}>}
+ * @returns {Promise<{url: string, close: () => Promise<void>, asked: string[]}>} asked: every path requested, in order
  */
 export async function serve(root) {
+  /** @type {string[]} */
+  const asked = [];
   const server = createServer(async (request, response) => {
+    asked.push(request.url ?? '');
     const path = normalize(decodeURIComponent(new URL(request.url ?? '/', 'http://x').pathname));
     const file = join(root, path.endsWith('/') ? `${path}index.html` : path);
     if (!file.startsWith(root)) {
@@ -35,6 +38,7 @@ export async function serve(root) {
   const address = /** @type {import('node:net').AddressInfo} */ (server.address());
   return {
     url: `http://127.0.0.1:${address.port}/`,
+    asked,
     close: () => new Promise((resolve) => server.close(() => resolve())),
   };
 }
