@@ -51,6 +51,7 @@ bench: release
 	@if [ -x build/release/bench/window_bench ]; then \
 	  BENCH_DIR=$(BENCH_DIR) QT_QPA_PLATFORM=offscreen ./build/release/bench/window_bench; fi
 	BENCH_DIR=$(BENCH_DIR) ./bench/cli_bench.sh build/release
+	@if [ -d build/web ]; then $(MAKE) --no-print-directory web/node_modules/.package-lock.json && BENCH_DIR=$(BENCH_DIR) node web/bench/page_bench.js build/release; fi
 
 # Peak memory of a run of 10^6 lines beside one of 10^9, both into /dev/null.
 soak: release
