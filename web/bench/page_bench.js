@@ -8,8 +8,10 @@
 //   file      the blocks into a file of the private storage (OPFS), beside a
 //             plain write of as many bytes from one prepared block through
 //             the same loop into the same storage
-// Each figure is the median of RUNS runs (3 unless set), the three ways of
-// the page taking turns. The browser's profile, so its private storage,
+// Each figure is the median of RUNS runs (5 unless set), the native
+// engine's and the page's three taking turns, after one run of the page's forming left untimed:
+// the browser compiles the hot WebAssembly into its optimising tier while
+// it runs, which a long run does not notice but a fraction of a second does. The browser's profile, so its private storage,
 // lies in BENCH_DIR (tmpfs by default), where the native benchmarks write.
 // Usage: node web/bench/page_bench.js [BUILD_DIR]   (build/release by default)
 import { chromium } from 'playwright-core';
@@ -24,7 +26,7 @@ import { serve } from '../tests/support/server.js';
 const here = dirname(fileURLToPath(import.meta.url));
 const build = resolve(process.argv[2] ?? join(here, '../../build/release'));
 const benchDir = process.env.BENCH_DIR || '/dev/shm';
-const runs = Number(process.env.RUNS ?? 3);
+const runs = Number(process.env.RUNS ?? 5);
 const goals = { forming: 0.6, writing: 0.8 };
 
 // name, columns, keywords per column, and engine_bench's name of the case.
@@ -61,25 +63,19 @@ function keywordFiles(c) {
 }
 
 /**
- * The native engine forming each case: engine_bench's BM_Form in the page's
- * block size, median wall seconds of RUNS repetitions.
- * @returns {Map<string, number>} seconds by engine_bench's case name
+ * The native engine forming the case: engine_bench's BM_Form in the page's
+ * block size, wall seconds of one pass (Google Benchmark's mean over the
+ * passes it takes).
+ * @param {typeof cases[number]} c
  */
-function nativeForming() {
-  const names = cases.map((c) => c.native).join('|');
+function nativeForming(c) {
   const json = execFileSync(need(join(build, 'bench/engine_bench')), [
-    `--benchmark_filter=^BM_Form/(${names})/1024$`, `--benchmark_repetitions=${runs}`,
-    '--benchmark_report_aggregates_only=true', '--benchmark_format=json',
+    `--benchmark_filter=^BM_Form/${c.native}/1024$`, '--benchmark_format=json',
   ], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, BENCH_DIR: benchDir } });
   const scale = { ns: 1e-9, us: 1e-6, ms: 1e-3, s: 1 };
-  /** @type {Map<string, number>} */
-  const seconds = new Map();
-  for (const b of JSON.parse(json).benchmarks) {
-    if (b.aggregate_name !== 'median') continue;
-    const name = /^BM_Form\/(\w+)\/1024/.exec(b.run_name)?.[1];
-    if (name) seconds.set(name, b.real_time * scale[/** @type {keyof typeof scale} */ (b.time_unit)]);
-  }
-  return seconds;
+  const found = JSON.parse(json).benchmarks.find((/** @type {any} */ b) => b.run_name === `BM_Form/${c.native}/1024`);
+  if (!found) throw new Error(`engine_bench reported no BM_Form/${c.native}/1024`);
+  return found.real_time * scale[/** @type {keyof typeof scale} */ (found.time_unit)];
 }
 
 /**
@@ -131,24 +127,29 @@ async function openBrowser() {
 
 /** @param {number} bytes @param {number} seconds */
 const rate = (bytes, seconds) => (bytes / seconds / 1e6).toFixed(1);
-/** @param {(string | number)[]} cells @param {number[]} widths */
-const row = (cells, widths) => cells.map((cell, i) => String(cell)[i < 2 ? 'padEnd' : 'padStart'](widths[i])).join(' ');
+/**
+ * A table's row: the first `left` cells aligned left, the others right.
+ * @param {(string | number)[]} cells @param {number[]} widths @param {number} left
+ */
+const row = (cells, widths, left) =>
+  cells.map((cell, i) => String(cell)[i < left ? 'padEnd' : 'padStart'](widths[i])).join('  ');
 
 async function main() {
-  const native = nativeForming();
   const browser = await openBrowser();
-  const widths = [5, 46, 10, 14, 9, 9];
+  const widths = [9, 44, 10, 14, 9, 9];
+  const ratioWidths = [9, 30, 30];
   /** @type {string[]} */
   const ratios = [];
-  console.log(row(['case', 'what', 'rows', 'bytes', 'seconds', 'MB/s'], widths));
+  console.log(row(['case', 'what', 'rows', 'bytes', 'seconds', 'MB/s'], widths, 2));
   try {
     for (const c of cases) {
       const files = keywordFiles(c);
       const counts = nativeCounts(files);
       const label = `${c.name} ${c.lines}^${c.columns}`;
       await browser.ask({ op: 'load', columns: files.map((f) => readFileSync(f, 'latin1')) });
-      /** @type {{form: number[], file: number[], plain: number[]}} */
-      const seconds = { form: [], file: [], plain: [] };
+      await browser.ask({ op: 'form', choices: choices() });
+      /** @type {{native: number[], form: number[], file: number[], plain: number[]}} */
+      const seconds = { native: [], form: [], file: [], plain: [] };
       for (let r = 0; r < runs; ++r) {
         const formed = await browser.ask({ op: 'form', choices: choices() });
         if (formed.rows !== counts.rows || formed.bytes !== counts.bytes)
@@ -158,29 +159,29 @@ async function main() {
         if (written.bytes !== counts.bytes)
           throw new Error(`case ${label}: the page's file holds ${written.bytes} bytes, not ${counts.bytes}`);
         const plain = await browser.ask({ op: 'plain', bytes: Number(counts.bytes), block: formed.block });
+        seconds.native.push(nativeForming(c));
         seconds.form.push(formed.seconds);
         seconds.file.push(written.seconds);
         seconds.plain.push(plain.seconds);
       }
       const bytes = Number(counts.bytes);
-      const nativeSeconds = native.get(c.native);
-      if (nativeSeconds === undefined) throw new Error(`engine_bench reported no BM_Form/${c.native}/1024`);
+      const nativeSeconds = median(seconds.native);
       const form = median(seconds.form);
       const file = median(seconds.file);
       const plain = median(seconds.plain);
       const line = (/** @type {string} */ what, /** @type {string} */ rows, /** @type {number} */ s) =>
-        console.log(row([label, what, rows, counts.bytes, s.toFixed(3), rate(bytes, s)], widths));
+        console.log(row([label, what, rows, counts.bytes, s.toFixed(3), rate(bytes, s)], widths, 2));
       line('native forming (engine_bench BM_Form, 1 MiB)', counts.rows, nativeSeconds);
       line('page forming, blocks dropped', counts.rows, form);
       line('page into a private-storage file (OPFS)', counts.rows, file);
       line('plain write of a prepared block, same path', '-', plain);
-      ratios.push(row([label, (nativeSeconds / form).toFixed(2), (plain / file).toFixed(2)], [8, 28, 28]));
+      ratios.push(row([label, (nativeSeconds / form).toFixed(2), (plain / file).toFixed(2)], ratioWidths, 1));
     }
   } finally {
     await browser.close();
   }
   console.log();
-  console.log(row(['case', `forming page/native (>= ${goals.forming})`, `writing file/plain (>= ${goals.writing})`], [8, 28, 28]));
+  console.log(row(['case', `forming page/native (goal ${goals.forming})`, `writing file/plain (goal ${goals.writing})`], ratioWidths, 1));
   for (const line of ratios) console.log(line);
   console.log(`MB = 10^6 bytes; medians of ${runs} runs; the page's files in ${benchDir}`);
 }
