@@ -83,14 +83,23 @@ const ops = {
     }
     return columns.map((/** @type {string} */ _, /** @type {number} */ k) => lists.lineCount(k));
   },
+  // Whole runs, as many as half a second takes (a run of these cases takes
+  // a tenth of one): the mean seconds of one.
   async form({ choices }, q) {
-    const run = new q.Run(lists, choices, output);
-    try {
-      const seconds = await timed(run, { kind: 'file', handle: nullFile });
-      return { rows: run.rowsHanded(), bytes: run.totalBytes(), seconds, block: largestBlock };
-    } finally {
-      run.delete();
+    let passes = 0;
+    let seconds = 0;
+    let formed = { rows: '', bytes: '' };
+    while (passes === 0 || seconds < 0.5) {
+      const run = new q.Run(lists, choices, output);
+      try {
+        seconds += await timed(run, { kind: 'file', handle: nullFile });
+        formed = { rows: run.rowsHanded(), bytes: run.totalBytes() };
+      } finally {
+        run.delete();
+      }
+      ++passes;
     }
+    return { ...formed, seconds: seconds / passes, block: largestBlock };
   },
   async file({ choices }, q) {
     await removeOutput();

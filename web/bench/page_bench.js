@@ -4,7 +4,8 @@
 // Debian's chromium runs the page's engine module in a worker and writes
 // the run through the page's own writing loop (src/run_writer.js):
 //   forming   the blocks dropped, beside engine_bench's BM_Form (the native
-//             engine forming the same lines in 1 MiB blocks, no write)
+//             engine forming the same lines in 1 MiB blocks, no write); both
+//             the mean of the whole runs that half a second takes
 //   file      the blocks into a file of the private storage (OPFS), beside a
 //             plain write of as many bytes from one prepared block through
 //             the same loop into the same storage
@@ -146,7 +147,7 @@ async function main() {
       const files = keywordFiles(c);
       const counts = nativeCounts(files);
       const label = `${c.name} ${c.lines}^${c.columns}`;
-      await browser.ask({ op: 'load', columns: files.map((f) => readFileSync(f, 'latin1')) });
+      await browser.ask({ op: 'load', columns: files.map((f) => readFileSync(f, 'utf8')) });
       await browser.ask({ op: 'form', choices: choices() });
       /** @type {{native: number[], form: number[], file: number[], plain: number[]}} */
       const seconds = { native: [], form: [], file: [], plain: [] };
