@@ -10,9 +10,10 @@
 //             plain write of as many bytes from one prepared block through
 //             the same loop into the same storage
 // Each figure is the median of RUNS runs (5 unless set), the native
-// engine's and the page's three taking turns, after one run of the page's forming left untimed:
-// the browser compiles the hot WebAssembly into its optimising tier while
-// it runs, which a long run does not notice but a fraction of a second does. The browser's profile, so its private storage,
+// engine's and the page's three taking turns. One run of the page's forming
+// goes untimed first: the browser compiles the hot WebAssembly into its
+// optimising tier while it runs, which a long run does not notice but a
+// tenth of a second does. The browser's profile, so its private storage,
 // lies in BENCH_DIR (tmpfs by default), where the native benchmarks write.
 // Usage: node web/bench/page_bench.js [BUILD_DIR]   (build/release by default)
 import { chromium } from 'playwright-core';
@@ -96,9 +97,17 @@ async function openBrowser() {
   symlinkSync(join(webRoot, 'src'), join(site, 'src'));
   symlinkSync(here, join(site, 'bench'));
   const profile = mkdtempSync(join(benchDir, 'quorlen-page-bench-profile-'));
+  const removeFolders = () => {
+    rmSync(site, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true });
+  };
   const server = await serve(site);
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath, headless: true, args: chromiumArgs,
+  }).catch(async (e) => {
+    await server.close();
+    removeFolders();
+    throw e;
   });
   const page = context.pages()[0] ?? (await context.newPage());
   /** @type {string[]} */
@@ -120,12 +129,13 @@ async function openBrowser() {
     async close() {
       await context.close();
       await server.close();
-      rmSync(site, { recursive: true, force: true });
-      rmSync(profile, { recursive: true, force: true });
+      removeFolders();
     },
   };
 }
 
+/** @param {number} ratio @param {number} goal */
+const against = (ratio, goal) => `${ratio.toFixed(2)} ${ratio >= goal ? 'met' : 'below'}`;
 /** @param {number} bytes @param {number} seconds */
 const rate = (bytes, seconds) => (bytes / seconds / 1e6).toFixed(1);
 /**
@@ -136,6 +146,7 @@ const row = (cells, widths, left) =>
   cells.map((cell, i) => String(cell)[i < left ? 'padEnd' : 'padStart'](widths[i])).join('  ');
 
 async function main() {
+  if (!Number.isInteger(runs) || runs < 1) throw new Error(`RUNS=${process.env.RUNS}: a whole number of runs, at least 1`);
   const browser = await openBrowser();
   const widths = [9, 44, 10, 14, 9, 9];
   const ratioWidths = [9, 30, 30];
@@ -176,7 +187,8 @@ async function main() {
       line('page forming, blocks dropped', counts.rows, form);
       line('page into a private-storage file (OPFS)', counts.rows, file);
       line('plain write of a prepared block, same path', '-', plain);
-      ratios.push(row([label, (nativeSeconds / form).toFixed(2), (plain / file).toFixed(2)], ratioWidths, 1));
+      ratios.push(row([label, against(nativeSeconds / form, goals.forming), against(plain / file, goals.writing)],
+                      ratioWidths, 1));
     }
   } finally {
     await browser.close();
