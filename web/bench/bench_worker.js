@@ -60,7 +60,7 @@ async function removeOutput() {
 }
 
 /**
- * Times one way through writeRun; the file it leaves is removed untimed.
+ * Seconds of writeRun over a run made beforehand (as BM_Form's sequence is).
  * @param {any} run
  * @param {any} target
  */
