@@ -52,12 +52,15 @@ test-wasm: wasm build/release/build.ninja
 	cmake --build --preset release -j $(JOBS) --target quorlen-cli
 	tests/cli/wasm_same_bytes.sh build/release/cli/quorlen-cli build/wasm/cli/quorlen-cli.js
 
-bench: release
+# The page's figures too once `make web` has built it (bench does not build it:
+# that takes minutes and libraries of its own).
+bench: release $(if $(wildcard build/web),web/node_modules/.package-lock.json)
 	BENCH_DIR=$(BENCH_DIR) ./build/release/bench/engine_bench
 	BENCH_DIR=$(BENCH_DIR) ./build/release/bench/tables_bench
 	@if [ -x build/release/bench/window_bench ]; then \
 	  BENCH_DIR=$(BENCH_DIR) QT_QPA_PLATFORM=offscreen ./build/release/bench/window_bench; fi
 	BENCH_DIR=$(BENCH_DIR) ./bench/cli_bench.sh build/release
+	@if [ -d build/web ]; then BENCH_DIR=$(BENCH_DIR) node web/bench/page_bench.js build/release; fi
 
 # Peak memory of a run of 10^6 lines beside one of 10^9, both into /dev/null.
 soak: release

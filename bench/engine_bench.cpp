@@ -178,8 +178,9 @@ void BM_StopIntoSlowPipe(benchmark::State& state, unsigned jobs, bool reading)
 }
 
 // Forming alone, without a write: the whole sequence formed block by block
-// into one buffer of the given KiB (the block writer's 4 MiB by default), the cost per line that
-// the engine adds beside the kernel's copy into the file.
+// into one buffer of the given KiB (the block writer's 4 MiB, and the
+// page's 1 MiB), the cost per line that the engine adds beside the
+// kernel's copy into the file.
 void BM_Form(benchmark::State& state, const LineSource& sequence)
 {
     const auto kBlockBytes = static_cast<std::uint64_t>(state.range(0)) << 10;
@@ -319,7 +320,7 @@ void registerAll()
         }
     for (const BenchCase& c : {kTwoSlots, kThreeSlots, kFiveSlots, kFiveShort})
         benchmark::RegisterBenchmark((std::string("BM_Form/") + c.name).c_str(), BM_FormLines, c)
-            ->Arg(4096)->Unit(benchmark::kMillisecond);
+            ->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Form/GoogleAds", BM_FormRows, kGoogleRows)
         ->Arg(4096)->Unit(benchmark::kMillisecond);
 }

@@ -111,6 +111,12 @@ private:
         std::array<bool, kMaxColumns> empty{};
     };
     void rebuildHead(Head& head, const Digits& digits, std::size_t from) const;
+    // forEachStretch's loop, kept out of the function that owns the head:
+    // a frame with nothing to destroy passes an exception on without a
+    // landing pad, so WebAssembly built with JavaScript's exceptions calls
+    // each stretch and rebuildHead directly rather than through JavaScript.
+    template <typename Each>
+    [[gnu::noinline]] char* eachStretch(Head& head, Digits& digits, std::uint64_t count, char* out, Each& each) const;
     const Column& last() const { return columns_.back(); }
 
     std::vector<Column> columns_;
@@ -131,14 +137,19 @@ char* CombinationColumns::forEachStretch(const WideCount& first, std::uint64_t c
 {
     if (count == 0)
         return out;
-    const std::size_t k = columns_.size();
     Digits digits = digitsOf(first);
     Head head;
     head.leadSize = lead.size();
     head.bytes.assign(lead.size() + kLinePadding, '\0');
     std::copy(lead.begin(), lead.end(), head.bytes.data()); // an empty lead may have no address
     rebuildHead(head, digits, 0);
+    return eachStretch(head, digits, count, out, each);
+}
 
+template <typename Each>
+char* CombinationColumns::eachStretch(Head& head, Digits& digits, std::uint64_t count, char* out, Each& each) const
+{
+    const std::size_t k = columns_.size();
     const Column& end = last();
     for (;;) {
         const std::uint32_t from = digits[k - 1];
