@@ -90,11 +90,12 @@ wait_blocked() {
   done
 }
 # Sends signal $2 to process $1 and returns its exit code; a process that
-# has not ended 2 s later is killed (137).
+# has not ended 2 s later is killed (137). An ended process is a zombie, or
+# gone once the shell has reaped it.
 stop_and_wait() {
   kill -s "$2" "$1"
   for _ in $(seq 40); do
-    [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ] && break
+    case "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" in "" | Z) break ;; esac
     sleep 0.05
   done
   kill -s KILL "$1" 2>/dev/null
