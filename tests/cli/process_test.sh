@@ -158,9 +158,12 @@ check "a closed pipe exits 141" test "$code" -eq 141
 check "a closed pipe prints nothing" test ! -s err.txt
 
 # A terminal on standard error gets the progress line; a file does not.
-script -qec "$cli -o term-out.txt a.txt a.txt a.txt" /dev/null >term.txt
-check "progress on a terminal" grep -q '100.0%  8,000,000 of 8,000,000 lines' term.txt
-"$cli" -o file-out.txt a.txt a.txt a.txt 2>err.txt
+# A million lines fill several blocks (8 million took most of the script's
+# time under ThreadSanitizer).
+seq 25 >c.txt
+script -qec "$cli -o term-out.txt a.txt a.txt c.txt" /dev/null >term.txt
+check "progress on a terminal" grep -q '100.0%  1,000,000 of 1,000,000 lines' term.txt
+"$cli" -o file-out.txt a.txt a.txt c.txt 2>err.txt
 check "no progress into a file" test ! -s err.txt
 check "the same output with and without a terminal" cmp -s term-out.txt file-out.txt
 
