@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -133,10 +134,13 @@ TEST_F(CliTest, CheckCountsTheKeywordsOfEachAdGroup)
         std::vector<std::string> whole;
         std::copy_if(args.begin(), args.end(), std::back_inserter(whole), [](const std::string& a) { return !a.starts_with("--part"); });
         whole.push_back("--force"); // the over-full ad groups too
-        const CsvRecords records = readCsv(run(whole).out);
+        // Each row after the head's two records, read one at a time.
         std::map<std::pair<std::string, std::string>, std::size_t> rows;
-        for (std::size_t r = 2; r < records.size(); ++r)
-            ++rows[{records[r][4], records[r][5]}];
+        std::size_t record = 0;
+        testing_support::forEachCsvRecord(run(whole).out, [&](std::span<const std::string> fields) {
+            if (record++ >= 2)
+                ++rows[{fields[4], fields[5]}];
+        });
         std::size_t over = 0, fullest = 0, past = 0;
         for (const auto& [group, count] : rows) {
             over += count > 20000 ? 1 : 0;

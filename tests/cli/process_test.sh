@@ -90,11 +90,12 @@ wait_blocked() {
   done
 }
 # Sends signal $2 to process $1 and returns its exit code; a process that
-# has not ended 2 s later is killed (137).
+# has not ended 2 s later is killed (137). An ended process is a zombie, or
+# gone once the shell has reaped it.
 stop_and_wait() {
   kill -s "$2" "$1"
   for _ in $(seq 40); do
-    [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ] && break
+    case "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" in "" | Z) break ;; esac
     sleep 0.05
   done
   kill -s KILL "$1" 2>/dev/null
@@ -157,9 +158,12 @@ check "a closed pipe exits 141" test "$code" -eq 141
 check "a closed pipe prints nothing" test ! -s err.txt
 
 # A terminal on standard error gets the progress line; a file does not.
-script -qec "$cli -o term-out.txt a.txt a.txt a.txt" /dev/null >term.txt
-check "progress on a terminal" grep -q '100.0%  8,000,000 of 8,000,000 lines' term.txt
-"$cli" -o file-out.txt a.txt a.txt a.txt 2>err.txt
+# A million lines fill several blocks (8 million took most of the script's
+# time under ThreadSanitizer).
+seq 25 >c.txt
+script -qec "$cli -o term-out.txt a.txt a.txt c.txt" /dev/null >term.txt
+check "progress on a terminal" grep -q '100.0%  1,000,000 of 1,000,000 lines' term.txt
+"$cli" -o file-out.txt a.txt a.txt c.txt 2>err.txt
 check "no progress into a file" test ! -s err.txt
 check "the same output with and without a terminal" cmp -s term-out.txt file-out.txt
 

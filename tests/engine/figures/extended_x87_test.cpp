@@ -9,6 +9,7 @@
 #include "engine/figures/results_estimate.h"
 
 #include "tests/engine/support/long_double_bridge.h"
+#include "tests/engine/support/reference_stride.h"
 #include "tests/engine/support/x87_figures.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ using test::fromLongDouble;
 using test::toLongDouble;
 
 // Sanitizer builds run the exhaustive loops on every n-th value only.
-constexpr std::uint32_t kStride = QUORLEN_REFERENCE_STRIDE;
+constexpr auto kStride = static_cast<std::uint32_t>(testing_support::kReferenceStride);
 
 long double nearestLongDouble(__float128 value)
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -21,13 +22,14 @@ using namespace testing_support;
 // back, its rows by campaign and ad group.
 AdGroupSizes countedFromRows(const LineSource& rows)
 {
-    const CsvRecords records = readCsv(rows.lines(0, rows.lineCount().low64()));
     using Group = std::pair<std::string, std::string>;
     std::map<Group, std::uint64_t> perGroup;
     std::vector<Group> inOrder; // as the rows first name them
-    for (std::size_t r = 1; r < records.size(); ++r)
-        if (++perGroup[{records[r][0], records[r][1]}] == 1)
-            inOrder.emplace_back(records[r][0], records[r][1]);
+    std::size_t record = 0;
+    forEachCsvRecord(rows.lines(0, rows.lineCount().low64()), [&](std::span<const std::string> fields) {
+        if (record++ >= 1 && ++perGroup[{fields[0], fields[1]}] == 1)
+            inOrder.emplace_back(fields[0], fields[1]);
+    });
     AdGroupSizes sizes;
     for (const Group& group : inOrder) {
         const std::uint64_t count = perGroup[group];

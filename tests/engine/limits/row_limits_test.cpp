@@ -2,10 +2,12 @@
 #include "engine/limits/row_limits.h"
 #include "tests/engine/support/limit_reference.h"
 #include "tests/engine/support/order_reference.h"
+#include "tests/engine/support/reference_stride.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <random>
 #include <string>
@@ -15,8 +17,6 @@ namespace quorlen {
 namespace {
 
 using namespace testing_support;
-
-constexpr std::size_t kStride = QUORLEN_REFERENCE_STRIDE;
 
 // Each row's keyword: the given order, or every order one after another
 // with the repeats left out.
@@ -75,7 +75,7 @@ TEST(RowLimitsTest, EveryStretchOfRowsCountsItsOwnKeywords)
             // ends fall on the stride, the empty ones and those to the end.
             for (std::size_t first = 0; first <= keywords.size(); ++first)
                 for (std::size_t last = first; last <= keywords.size(); ++last)
-                    if ((first + last) % kStride == 0 || last == first || last == keywords.size()) {
+                    if ((first + last) % kReferenceStride == 0 || last == first || last == keywords.size()) {
                         ASSERT_EQ(rowLimitCounts(limits, types, {first, last - first}),
                                   expectedCounts(keywords, first, last))
                             << "rows " << first << " to " << last << ", " << types << " types, separator '"
@@ -104,15 +104,20 @@ TEST(RowLimitsTest, StretchesAcrossOrdersCountEachOrdersKeywords)
                         edges.push_back(near);
             edges.push_back(total - 1);
             edges.push_back(total);
-            // From each edge to itself, the next, one a little further and the end.
-            for (std::size_t i = 0; i < edges.size(); ++i)
-                for (const std::size_t j : {i, i + 1, i + 3, edges.size() - 1}) {
-                    if (j < edges.size()) {
+            // From each edge to itself, the next, one a little further and the
+            // end; a sample keeps every edge to the next, which crosses each
+            // boundary, and a spread of the others.
+            for (std::size_t i = 0; i < edges.size(); ++i) {
+                const std::size_t ends[] = {i, i + 1, i + 3, edges.size() - 1};
+                for (std::size_t e = 0; e < std::size(ends); ++e) {
+                    const std::size_t j = ends[e];
+                    if (j < edges.size() && (e == 1 || sampled(4 * i + e, 4 * edges.size()))) {
                         ASSERT_EQ(rowLimitCounts(paddedColumns(columns), f, orders, {edges[i], edges[j] - edges[i]}),
                                   expectedCounts(keywords, edges[i], edges[j]))
                             << "rows " << edges[i] << " to " << edges[j] << ", " << types << " types";
                     }
                 }
+            }
             EXPECT_THROW(rowLimitCounts(paddedColumns(columns), f, orders, {total, 1}), std::out_of_range);
         }
 }
@@ -155,11 +160,15 @@ TEST(RowLimitsTest, EveryOrderCountsEachKeywordOnce)
                 EXPECT_EQ(keywordLimitCounts(paddedColumns(columns), separator, ColumnOrders::Given),
                           expectedCounts(given, 0, given.size()))
                     << name;
-                // Stretches that start anywhere and reach into the next order or two.
+                // Stretches that start anywhere and reach into the next order
+                // or two; a sample draws the same stretches and checks some.
                 const std::size_t reach = 2 * total / columnOrderCount(k) + types + 1;
-                for (int i = 0; i < 4; ++i) {
+                constexpr std::size_t stretches = 4;
+                for (std::size_t i = 0; i < stretches; ++i) {
                     const std::size_t first = random() % (total + 1);
                     const std::size_t last = first + random() % (std::min(reach, total - first) + 1);
+                    if (!sampled(i, stretches))
+                        continue;
                     ASSERT_EQ(rowLimitCounts(paddedColumns(columns), f, ColumnOrders::All, {first, last - first}),
                               expectedCounts(keywords, first, last))
                         << name << ", rows " << first << " to " << last;

@@ -5,6 +5,7 @@
 #include "tests/engine/support/csv_reader.h"
 #include "tests/engine/support/limit_reference.h"
 #include "tests/engine/support/naming_reference.h"
+#include "tests/engine/support/reference_stride.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +100,15 @@ TEST(NamingListsTest, RowsMatchTheReferenceInEveryOrder)
             std::vector<std::size_t> offsets{0};
             for (std::size_t r = 0; r < n; ++r)
                 offsets.push_back((r == 0 ? expected.header.size() : offsets.back()) + expected.rows[r].bytes.size());
+            // Every stretch; a sample starts from some rows and from row 1
+            // (the first after the head), with some lengths, none and one.
             for (std::size_t first = 0; first <= n; ++first) {
                 ASSERT_EQ(source->bytesBefore(WideCount(first)), WideCount(offsets[first])) << first;
+                if (first > 1 && !sampled(first, n + 1))
+                    continue;
                 for (std::size_t count = 0; first + count <= n; ++count) {
+                    if (count > 1 && !sampled(count, n - first + 1))
+                        continue;
                     const std::size_t from = first == 0 ? 0 : offsets[first];
                     const std::size_t to = offsets[first + count];
                     ASSERT_EQ(source->lines(WideCount(first), count), whole.substr(from, to - from)) << first << "+" << count;

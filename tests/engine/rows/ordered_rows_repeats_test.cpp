@@ -2,6 +2,7 @@
 #include "engine/rows/row_source.h"
 #include "engine/core/memory_size.h"
 #include "tests/engine/support/order_reference.h"
+#include "tests/engine/support/reference_stride.h"
 
 #include <gtest/gtest.h>
 
@@ -131,17 +132,23 @@ TEST(OrderedRowsRepeatsTest, EveryRowOffsetAndStretchMatchesTheReference)
                 ASSERT_EQ(rows.lineCount(), WideCount(total)) << name;
                 std::size_t before = 0;
                 for (std::size_t n = 0; n <= total; ++n) {
-                    ASSERT_EQ(rows.bytesBefore(n), WideCount(before)) << name << ", row " << n;
+                    if (sampled(n, total + 1)) {
+                        ASSERT_EQ(rows.bytesBefore(n), WideCount(before)) << name << ", row " << n;
+                    }
                     if (n < total)
                         before += expected[n].size();
                 }
                 ASSERT_EQ(formed(rows, 0, total), concat(expected)) << name;
-                // Stretches from anywhere, short ones and ones across orders.
-                for (int i = 0; i < 200; ++i) {
+                // Stretches from anywhere, short ones and ones across orders;
+                // a sample draws the same stretches and checks some of them.
+                constexpr int stretches = 200;
+                for (int i = 0; i < stretches; ++i) {
                     const std::size_t first = random() % (total + 1);
                     const std::size_t most = total - first;
                     const std::size_t count = i % 2 == 0 ? random() % (std::min<std::size_t>(most, 5) + 1)
                                                          : random() % (most + 1);
+                    if (!sampled(static_cast<std::size_t>(i), stretches))
+                        continue;
                     ASSERT_EQ(formed(rows, first, count), concat(expected, first, first + count))
                         << name << ", rows " << first << " + " << count;
                 }
