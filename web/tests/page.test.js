@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { cli, start } from './support/browser.js';
-import { choose, clearMessages, messages, setUse, typeColumn, waitForMessage, waitForText } from './support/page_actions.js';
+import { choose, chooserFrom, clearMessages, messages, setUse, typeColumn, waitForMessage, waitForText } from './support/page_actions.js';
 
 const require = createRequire(import.meta.url);
 
@@ -101,9 +101,8 @@ describe('the page', () => {
   it('loads a file into the focused column with Ctrl+O, and ticks its Use box', async () => {
     const { page } = await browser.open();
     await page.getByRole('textbox', { name: 'Keywords 3', exact: true }).focus();
-    const chooser = page.waitForEvent('filechooser');
-    await page.keyboard.press('Control+o');
-    await (await chooser).setFiles({ name: 'list.txt', mimeType: 'text/plain', buffer: Buffer.from('alpha\r\nbeta\r\n') });
+    const chooser = await chooserFrom(page, () => page.keyboard.press('Control+o'));
+    await chooser.setFiles({ name: 'list.txt', mimeType: 'text/plain', buffer: Buffer.from('alpha\r\nbeta\r\n') });
     await waitForText(page, '#count-3', '2 lines');
     assert.equal(await page.locator('#use-3').isChecked(), true);
     assert.equal(await page.getByRole('textbox', { name: 'Keywords 3', exact: true }).inputValue(), 'alpha\nbeta');

@@ -91,3 +91,32 @@ export async function choose(page, c) {
   await page.selectOption('#target', c.target ?? 'private');
   await page.fill('#output-name', c.output ?? 'keywords.txt');
 }
+
+/**
+ * The file chooser that `press` opens. The driver turns on its interception
+ * of choosers only when a listener comes, without a reply to wait for, so a
+ * key pressed at once may open a chooser it never sees; the listener stays
+ * for the whole call and the key is pressed again while no chooser came.
+ * @param {Page} page
+ * @param {() => Promise<void>} press
+ * @returns {Promise<import('playwright-core').FileChooser>}
+ */
+export async function chooserFrom(page, press) {
+  /** @type {(chooser: import('playwright-core').FileChooser) => void} */
+  let found = () => {};
+  const chosen = new Promise((resolve) => { found = resolve; });
+  page.on('filechooser', found);
+  try {
+    // A round trip after the listener, so the interception is usually on
+    // before the first press.
+    await page.evaluate(() => 0);
+    for (let tries = 1; ; ++tries) {
+      await press();
+      const chooser = await Promise.race([chosen, new Promise((resolve) => setTimeout(resolve, 5_000, null))]);
+      if (chooser) return /** @type {import('playwright-core').FileChooser} */ (chooser);
+      if (tries === 6) throw new Error('no file chooser opened');
+    }
+  } finally {
+    page.off('filechooser', found);
+  }
+}
