@@ -11,6 +11,8 @@ set(QUORLEN_WASM_EXCLUDED
   "JobControlTest.TheFirstFailureWinsAndWakesEveryWaitingJob"
   "SequenceWriterTest.AFaultInAnyJobEndsEveryJobOnceAndKeepsWholeLines"
   "SequenceWriterPipeTest.*"
+  # Linux's pipes, page by page: node's are not pipes of pages.
+  "PipeSlotsTest.*"
   # The system's file-size limit (setrlimit) and its pipes' sizes (fcntl):
   # the file system of a WebAssembly program in node has neither.
   "SequenceWriterTest.AFailedWriteKeepsEveryWholeLineThatReachedTheFile"

@@ -27,22 +27,33 @@ OutputTarget::OutputTarget(int fd) : fd_(fd)
         page_ = page;
     if (blockingPipe_)
         capacity_ = ::fcntl(fd_, F_GETPIPE_SZ);
+    if (capacity_ > 0)
+        slots_.emplace(static_cast<std::size_t>(capacity_ / page_), static_cast<std::size_t>(page_));
 }
 
-std::size_t OutputTarget::room() const
+std::size_t OutputTarget::room()
 {
     constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+    emptyAtRoom_ = false;
     if (!blockingPipe_)
         return kAny;
     int unread = 0;
-    if (capacity_ <= 0 || ::ioctl(fd_, FIONREAD, &unread) != 0)
+    if (!slots_ || ::ioctl(fd_, FIONREAD, &unread) != 0 || unread < 0)
         return kAny; // not told: the pieces' pace alone bounds a write
-    // Less a page: a pipe frees its room a page at a time, and the reader
-    // may be part way through one. (Not from a pipe of a page or two, which
-    // would then take a line at a time.)
-    const long slack = capacity_ > 2 * page_ ? page_ : 0;
-    const long free = static_cast<long>(capacity_) - unread - slack;
-    return free > 0 ? static_cast<std::size_t>(free) : 0;
+    // Only a reader changes the pipe meanwhile, and it only empties it.
+    emptyAtRoom_ = unread == 0;
+    return slots_->freeBytes(static_cast<std::size_t>(unread));
+}
+
+FullWrite OutputTarget::write(std::string_view bytes)
+{
+    if (!slots_)
+        return writeFullyCounted(fd_, bytes);
+    bool empty = emptyAtRoom_;
+    return writeFullyCounted(fd_, bytes, [&](std::size_t took) {
+        slots_->wrote(took, empty);
+        empty = false;
+    });
 }
 
 bool OutputTarget::awaitRoom(std::chrono::milliseconds timeout) const

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/writer/pipe_slots.h"
+#include "engine/writer/write_fully.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <sys/types.h>
 
 namespace quorlen {
@@ -19,9 +24,12 @@ public:
 
     int fd() const { return fd_; }
 
-    // What the output takes now without a wait: for a blocking pipe its free
-    // room (0 when full), for any other output no limit.
-    std::size_t room() const;
+    // What the output takes now in one write without a wait: for a blocking
+    // pipe its free room (0 when full), for any other output no limit.
+    std::size_t room();
+    // Writes all of `bytes`, as writeFullyCounted does, keeping count of a
+    // blocking pipe's pages.
+    FullWrite write(std::string_view bytes);
     // Waits at most `timeout` for a full pipe to take bytes again. False when
     // it stayed full, or a signal came: the caller looks at its stop first.
     bool awaitRoom(std::chrono::milliseconds timeout) const;
@@ -38,6 +46,8 @@ private:
     bool blockingPipe_ = false;
     long page_ = 4096;
     int capacity_ = 0; // a blocking pipe's, taken once: a reader seldom changes it
+    std::optional<PipeSlots> slots_; // a blocking pipe's pages
+    bool emptyAtRoom_ = false;       // the pipe held nothing when room() asked
 };
 
 } // namespace quorlen

@@ -101,7 +101,7 @@ private:
             if (end.lines == done.lines) // one line at least, however long
                 end = {done.lines + 1, lines.bytesOf(done.lines + 1)};
             const auto start = std::chrono::steady_clock::now();
-            const FullWrite write = writeFullyCounted(target_.fd(), bytes.substr(done.bytes, end.bytes - done.bytes));
+            const FullWrite write = target_.write(bytes.substr(done.bytes, end.bytes - done.bytes));
             pacer_.took(write.written, std::chrono::steady_clock::now() - start);
             if (write.error != 0) {
                 const LineEnd whole = lines.lastEndWithin(done.bytes + write.written, done);
@@ -126,7 +126,7 @@ private:
     // The bytes the next piece may hold (0: one line), or nullopt when a
     // full pipe took nothing for a piece's time and the stop is to be
     // looked at again.
-    std::optional<std::size_t> pieceRoom() const
+    std::optional<std::size_t> pieceRoom()
     {
         const std::size_t room = target_.room();
         if (room == 0)
@@ -143,7 +143,7 @@ private:
 
     const LineSource& sequence_;
     const LineRange range_;
-    const OutputTarget target_;
+    OutputTarget target_;
     const WrittenHook& written_;
     JobControl control_;
     BlockCursor cursor_;

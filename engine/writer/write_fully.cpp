@@ -5,7 +5,7 @@
 
 namespace quorlen {
 
-FullWrite writeFullyCounted(int fd, std::string_view bytes)
+FullWrite writeFullyCounted(int fd, std::string_view bytes, const std::function<void(std::size_t)>& took)
 {
     FullWrite result;
     while (result.written < bytes.size()) {
@@ -18,6 +18,8 @@ FullWrite writeFullyCounted(int fd, std::string_view bytes)
             return result;
         }
         result.written += static_cast<std::size_t>(n);
+        if (took)
+            took(static_cast<std::size_t>(n));
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace quorlen {
@@ -14,7 +15,8 @@ struct FullWrite {
 // Writes all of bytes to fd, going on after short writes and interrupted
 // calls. On a failure, says how much was taken before it (EIO for a write
 // that took nothing), so a caller can keep what reached the file whole.
-FullWrite writeFullyCounted(int fd, std::string_view bytes);
+// `took`, when given, hears of every call's bytes.
+FullWrite writeFullyCounted(int fd, std::string_view bytes, const std::function<void(std::size_t)>& took = {});
 
 // The same, for callers that need only 0 or the errno of the failure.
 inline int writeFully(int fd, std::string_view bytes)
